@@ -1,0 +1,61 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QString>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
+
+// Dossier des fichiers de mesure : en mémoire (tmpfs) quand c'est possible,
+// pour mesurer le programme et non le disque.
+inline QString DossierMesures()
+{
+    const QString shm = QStringLiteral("/dev/shm");
+    return QDir(shm).exists() ? shm : QDir::tempPath();
+}
+
+// Mémoire résidente (ko) lue dans /proc : « VmRSS » ou « VmHWM » (pointe).
+inline long MemoireKo(const char *cle)
+{
+    std::ifstream status("/proc/self/status");
+    std::string ligne;
+    const std::string prefixe = std::string(cle) + ":";
+    while (std::getline(status, ligne))
+        if (ligne.rfind(prefixe, 0) == 0)
+            return std::stol(ligne.substr(prefixe.size()));
+    return -1;
+}
+
+// Remet la pointe de mémoire au niveau actuel (Linux).
+inline void RemettrePointeAZero()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Rapporteur console qui retient la médiane (ou la mesure unique) de chaque
+// mesure, pour en calculer des rapports à la fin du même passage.
+class RapporteurMedianes : public benchmark::ConsoleReporter
+{
+public:
+    std::map<std::string, double> medianes;  // nom -> temps réel en ms
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &r : runs) {
+            std::string nom = r.benchmark_name();
+            const double ms = r.GetAdjustedRealTime() * 1e3
+                / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            if (r.run_type == Run::RT_Aggregate) {
+                if (r.aggregate_name == "median")
+                    medianes[r.run_name.str()] = ms;
+            } else if (!medianes.count(r.run_name.str())) {
+                medianes[r.run_name.str()] = ms;
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};

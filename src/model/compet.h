@@ -1,0 +1,146 @@
+#pragma once
+
+#include "tableau.h"
+
+#include <QString>
+#include <QStringList>
+
+// Bornes du programme : au-delà, on refuse avec un message, on ne tronque jamais.
+inline constexpr int MaxEleves = 2000;
+inline constexpr int MaxCompet = 200;
+inline constexpr int MaxDomaines = 100;
+inline constexpr int MaxLignesLivret = 200;
+
+// Séparateur des fichiers global et élève, et guillemet ôté des champs lus.
+inline constexpr QChar Separateur = u';';
+inline constexpr QChar Guillemet = u'"';
+
+// Valeur d'un résultat acquis ou validé ; toute autre valeur vaut « non ».
+inline const QString Oui = QStringLiteral("Oui");
+
+// Vrai quand un résultat est posé : exactement « Oui ».
+inline bool EstOui(const QString &valeur)
+{
+    // Les valeurs lues partagent la chaîne Oui : la comparaison d'adresses suffit souvent.
+    return valeur.size() == 3 && (valeur.constData() == Oui.constData() || valeur == Oui);
+}
+
+// Ce que rend une lecture ou une écriture : réussite, et un message en
+// français pour l'utilisateur quand quelque chose a été refusé ou ignoré
+// (le message peut accompagner une réussite : lignes ignorées, valeurs corrigées).
+struct CompteRendu
+{
+    bool reussi = true;
+    QString message;
+    // Vrai quand le fichier lu n'existe pas : l'appelant peut proposer de le créer.
+    bool introuvable = false;
+
+    static CompteRendu echec(QString texte)
+    {
+        return CompteRendu{false, std::move(texte), false};
+    }
+    explicit operator bool() const { return reussi; }
+};
+
+struct Eleve
+{
+    QString Classe;
+    QString Nom;
+    QString Prenom;
+    QString DateNaissance;
+    // Résultats par compétence 1..MaxCompet.
+    Tableau1<QString> Acquis{MaxCompet};
+    Tableau1<QString> DateAcquis{MaxCompet};
+    Tableau1<QString> Maitrise{MaxCompet};
+    // Compteurs dérivés (compétences numérotées seulement), voir CalculerBilan.
+    int NbAcquis = 0;
+    int NbMaitrise = 0;
+    float TauxAcquis = 0.0f;
+    float TauxMaitrise = 0.0f;
+
+    // Nom tel qu'il s'affiche partout : nom, un blanc, prénom.
+    QString NomComplet() const { return Nom + u' ' + Prenom; }
+};
+
+struct Domaine
+{
+    QString Nom;
+    int Numero = 0;
+    int NbCompet = 0;
+    Tableau1<QString> Compet;   // libellé de chaque compétence du domaine
+    QString Comment;
+    Tableau1<int> IndexCompet;  // numéro dans le référentiel (1..NbCompet)
+};
+
+// Le référentiel de compétences en cours.
+struct Referentiel
+{
+    QString FichierCompet;
+    QString TitreProgramme;
+    QString ExtFichier;
+    Tableau1<QString> NumCompet;
+    Tableau1<QString> DomaineCompet;
+    Tableau1<QString> TexteCompet;
+    Tableau1<QString> CommentCompet;
+    // Nombre de compétences : celles du référentiel, ou le nombre de groupes
+    // lu dans le dernier fichier global quand il en porte davantage.
+    int NbCompet = 0;
+    int NbCompetNum = 0;
+    Tableau1<QString> LigneLivret;
+    int NbLignesLivret = 0;
+    int NbLignesCol1 = 0;
+    int NbLignesCol2 = 0;
+    int FinCol1 = 0;
+    Tableau1<Domaine> Domaines;
+    int NbDomaines = 0;
+};
+
+// Le document unique : identification de l'établissement, signatures, élèves.
+struct Document
+{
+    QString College;
+    QString Code;
+    QString Ville;
+    QString AnneeScolaire;
+    QString DateSaisie;
+    QString NomProf;
+    QString DisciplineProf;
+    QString NomPrincipal;
+    QString DatePrincipal;
+    // Eleves.taille() vaut toujours NbEleves.
+    Tableau1<Eleve> Eleves;
+    int NbEleves = 0;
+};
+
+// L'état de tout le programme. main() en possède un, chaque fenêtre en reçoit
+// une référence ; les tests fabriquent le leur. Accès direct aux champs.
+struct Compet : Referentiel, Document
+{
+    // Répertoires où chercher les fichiers « à côté du programme » :
+    // celui de l'exécutable, puis le dossier de données installé.
+    QString RepProgramme;
+    QString RepInstallation;
+
+    // Fichier global ouvert et état d'enregistrement.
+    QString NomFichier;
+    QString NomFichierCourt;
+    bool FichierCharge = false;
+    bool EcritureAutorisee = false;
+    bool DocumentModifie = false;
+    bool ReglagesModifies = false;
+
+    // Session.
+    bool SessionEleve = false;
+    QString ClasseSession;
+    QString NomSession;
+    QString DateSession;
+    QString FichierEleve;
+    // Empreinte salée du mot de passe professeur (vide : aucun mot de passe).
+    QString MotDePasse;
+
+    // Sélection transmise aux fenêtres de résultats.
+    QString ClasseCourante;
+    int NbElevesClasse = 0;
+    int EleveCourant = 0;
+    int NbClasses = 0;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+// Dates telles que les élèves et les professeurs les tapent, jour en premier.
+
+// Lit « j/m/aaaa », « j/m/aa » (séparateurs / - . ou blanc) ; une année à deux
+// chiffres vaut 20aa jusqu'à 29, 19aa à partir de 30.
+std::optional<QDate> LireDate(const QString &texte);
+
+// « 5/3/1990 » devient « 05/03/1990 » ; un texte qui ne se lit pas comme une
+// date est rendu tel quel.
+QString FormaterDate(const QString &texte);
+
+// Aujourd'hui en « jj/mm/aaaa » et en « jj/mm/aa ».
+QString DateDuJour(QDate jour = QDate::currentDate());
+QString DateDuJourCourte(QDate jour = QDate::currentDate());
+
+struct AnneeScolaire
+{
+    int debut = 0;
+    int fin = 0;
+    QString texte() const;          // « 2003/2004 »
+    QString premierJour() const;    // « 01/09/2003 »
+    QString dernierJour() const;    // « 31/08/2004 »
+};
+
+// L'année scolaire d'une date de saisie : avant le 31 août de l'année a, elle
+// va de a - 1 à a ; à partir du 31 août, de a à a + 1.
+std::optional<AnneeScolaire> AnneeScolaireDe(const QString &dateSaisie);
+
+// Met une année scolaire tapée sous la forme « aaaa/aaaa » (« 2002-2003 »,
+// « 2002/03 », « 2002 ») ; un autre texte est rendu tel quel.
+QString FormaterAnneeScolaire(const QString &texte);

@@ -1,0 +1,104 @@
+#include "document.h"
+
+#include "referentiel.h"
+
+#include <QSet>
+
+Eleve NouvelEleve(const QString &classe, const QString &nom, const QString &prenom,
+                  const QString &dateNaissance)
+{
+    Eleve e;
+    e.Classe = classe;
+    e.Nom = nom;
+    e.Prenom = prenom;
+    e.DateNaissance = dateNaissance;
+    return e;
+}
+
+void RemplacerEleves(Document &d, Tableau1<Eleve> eleves)
+{
+    d.Eleves = std::move(eleves);
+    d.NbEleves = d.Eleves.taille();
+}
+
+void InitCompetences(Compet &c)
+{
+    const int n = qMin(c.NbCompet, MaxCompet);
+    for (Eleve &e : c.Eleves) {
+        for (int j = 1; j <= n; ++j) {
+            e.Acquis[j].clear();
+            e.Maitrise[j].clear();
+        }
+        e.NbAcquis = 0;
+        e.NbMaitrise = 0;
+    }
+}
+
+void CreerDocumentDemo(Compet &c)
+{
+    Tableau1<Eleve> eleves;
+    for (int n = 1; n <= 9; ++n)
+        eleves.ajouter(NouvelEleve(QStringLiteral("Classe_%1").arg((n - 1) / 3 + 1),
+                                   QStringLiteral("Nom_%1").arg(n),
+                                   QStringLiteral("Prénom_%1").arg(n),
+                                   QStringLiteral("jj/mm/aaaa")));
+    RemplacerEleves(c, std::move(eleves));
+}
+
+void CalculerBilan(Compet &c, int i)
+{
+    Eleve &e = c.Eleves[i];
+    const int n = qMin(c.NbCompet, MaxCompet);
+    int acquis = 0;
+    int maitrise = 0;
+    for (int j = 1; j <= n; ++j) {
+        if (!EstNumerotee(c, j))
+            continue;
+        if (EstOui(e.Acquis[j]))
+            ++acquis;
+        if (EstOui(e.Maitrise[j]))
+            ++maitrise;
+    }
+    e.NbAcquis = acquis;
+    e.NbMaitrise = maitrise;
+    if (c.NbCompetNum > 0) {
+        e.TauxAcquis = float(acquis) / float(c.NbCompetNum);
+        e.TauxMaitrise = float(maitrise) / float(c.NbCompetNum);
+    }
+}
+
+void CalculerBilans(Compet &c)
+{
+    for (int i = 1; i <= c.NbEleves; ++i)
+        CalculerBilan(c, i);
+}
+
+QStringList ListeClasses(const Document &d)
+{
+    QStringList classes;
+    QSet<QString> vues;
+    for (const Eleve &e : d.Eleves) {
+        if (!vues.contains(e.Classe)) {
+            vues.insert(e.Classe);
+            classes.append(e.Classe);
+        }
+    }
+    return classes;
+}
+
+QStringList RafraichirClasses(Compet &c)
+{
+    const QStringList classes = ListeClasses(c);
+    c.NbClasses = int(classes.size());
+    CalculerBilans(c);
+    return classes;
+}
+
+int NbElevesDeClasse(const Document &d, const QString &classe)
+{
+    int n = 0;
+    for (const Eleve &e : d.Eleves)
+        if (e.Classe == classe)
+            ++n;
+    return n;
+}

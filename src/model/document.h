@@ -1,0 +1,32 @@
+#pragma once
+
+#include "compet.h"
+
+// Un élève sans résultat.
+Eleve NouvelEleve(const QString &classe, const QString &nom, const QString &prenom,
+                  const QString &dateNaissance);
+
+// Remplace les élèves du document (NbEleves suit).
+void RemplacerEleves(Document &d, Tableau1<Eleve> eleves);
+
+// Vide Acquis et Maitrise de tous les élèves pour les compétences 1..NbCompet
+// et remet leurs compteurs à 0 ; noms, dates de naissance et DateAcquis restent.
+void InitCompetences(Compet &c);
+
+// Document de démonstration : Classe_1, Classe_2, Classe_3 de trois élèves
+// chacune, Nom_n / Prénom_n pour n = 1..9, date de naissance « jj/mm/aaaa ».
+void CreerDocumentDemo(Compet &c);
+
+// Recalcule NbAcquis, NbMaitrise (compétences numérotées de 1..NbCompet dont la
+// valeur est exactement « Oui ») et, quand NbCompetNum > 0, les taux de l'élève i.
+void CalculerBilan(Compet &c, int i);
+void CalculerBilans(Compet &c);
+
+// Les noms de classe distincts, dans l'ordre de leur premier élève.
+QStringList ListeClasses(const Document &d);
+
+// Reconstruit la liste des classes (NbClasses) et, du même passage, les compteurs.
+QStringList RafraichirClasses(Compet &c);
+
+// Nombre d'élèves de la classe.
+int NbElevesDeClasse(const Document &d, const QString &classe);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+// Les fichiers du programme sont du texte 8 bits : on écrit en Windows-1252 avec
+// des fins de ligne CR LF, comme les fichiers existants ; on lit le Windows-1252,
+// et l'UTF-8 (avec ou sans BOM) quand les octets sont de l'UTF-8 valide, car les
+// tableurs d'aujourd'hui enregistrent ainsi. Ce module est le seul à toucher aux
+// encodages.
+
+enum class Encodage { Utf8, Windows1252 };
+
+// Octets du BOM UTF-8 en tête de `octets` (0 ou 3).
+qsizetype LongueurBom(QByteArrayView octets);
+
+// UTF-8 s'il y a un BOM ou si les octets forment de l'UTF-8 valide, sinon Windows-1252.
+Encodage DetecterEncodage(QByteArrayView octets);
+
+// Décode un morceau d'octets dont l'encodage est connu.
+QString DecoderTexte(QByteArrayView octets, Encodage encodage);
+
+// Décode un fichier entier : détecte l'encodage et ôte le BOM.
+QString DecoderTexte(QByteArrayView octets);
+
+// Encode `texte` en Windows-1252 dans `dest`, qui reçoit exactement
+// texte.size() octets (un octet par unité UTF-16).
+void EncoderDans(char *dest, QStringView texte, bool *perte = nullptr);
+
+// Ajoute `texte` encodé en Windows-1252 à `dest`. Un caractère sans équivalent
+// devient « ? » et `perte` passe à vrai.
+void AjouterEncode(QByteArray &dest, QStringView texte, bool *perte = nullptr);
+
+// Encode `texte` en Windows-1252.
+QByteArray EncoderTexte(QStringView texte, bool *perte = nullptr);

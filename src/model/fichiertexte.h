@@ -1,0 +1,51 @@
+#pragma once
+
+#include "compet.h"
+#include "encodage.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <vector>
+
+// Lecture et écriture brutes des fichiers texte du programme, avec les messages
+// d'erreur en français. Les formats (référentiel, fichier global, listes) se
+// construisent au-dessus.
+
+inline constexpr qint64 TailleMaxFichier = 64LL * 1024 * 1024;
+inline constexpr qsizetype LongueurMaxLigne = 1024 * 1024;
+
+// Nom à montrer à l'utilisateur pour un chemin.
+QString NomAffiche(const QString &chemin);
+
+// Lit tout le fichier dans `octets`. Refuse, avec un message : fichier absent
+// (`introuvable`), dossier, fichier illisible, trop volumineux, binaire.
+CompteRendu LireOctets(const QString &chemin, QByteArray &octets);
+
+// Découpe en lignes (CR LF, LF ou CR seul) ; le BOM éventuel est sauté.
+// Refuse une ligne de plus de LongueurMaxLigne octets.
+CompteRendu DecouperLignes(const QString &chemin, QByteArrayView octets,
+                           std::vector<QByteArrayView> &lignes);
+
+// Un fichier texte lu en entier : ses octets, ses lignes (vues sur les octets)
+// et son encodage.
+struct FichierLu
+{
+    QByteArray octets;
+    std::vector<QByteArrayView> lignes;
+    Encodage encodage = Encodage::Windows1252;
+};
+
+// LireOctets, puis DecouperLignes, puis DetecterEncodage.
+CompteRendu LireLignes(const QString &chemin, FichierLu &lu);
+
+// Ôte les blancs de fin (les blancs seulement, pas les tabulations qui séparent des champs).
+QByteArrayView SansBlancsFin(QByteArrayView ligne);
+QByteArrayView SansBlancs(QByteArrayView ligne);
+
+// Écrit `contenu` par un fichier temporaire remplacé d'un coup : une erreur
+// laisse l'ancien fichier intact.
+CompteRendu EcrireFichierTexte(const QString &chemin, const QByteArray &contenu);
+
+// Vrai quand la partie nom du chemin commence par « . » : ni lu ni écrit.
+bool NomFichierInutilisable(const QString &chemin);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "compet.h"
+
+// Réglages de l'utilisateur : application « Tessera », groupe « Options »
+// (College, Code, Ville, AnneeScolaire, ejsm, FichierCompet, NomFichier),
+// et groupe « Version ». Le mot de passe professeur n'y est jamais en clair :
+// « ejsm » garde une empreinte salée.
+
+// Lit les sept clés ; une clé absente vaut le texte vide.
+void LireReglages(Compet &c);
+
+// Enregistre les réglages ; le mot de passe seulement hors session élève,
+// NomFichier seulement quand son extension est celle du programme.
+CompteRendu EcrireReglages(Compet &c);
+
+// Efface le mot de passe enregistré, sans toucher au reste.
+void EffacerMotDePasse(Compet &c);
+
+// Empreinte d'un mot de passe (la casse est ignorée).
+QString EmpreinteMotDePasse(const QString &motDePasse);
+
+// Vrai quand `saisie` (4 caractères, casse ignorée) correspond à `enregistre`,
+// empreinte ou ancien mot de passe en clair.
+bool MotDePasseCorrect(const QString &enregistre, const QString &saisie);
+
+// Vrai quand `valeur` est une empreinte et non un ancien mot de passe en clair.
+bool EstEmpreinte(const QString &valeur);

@@ -1,0 +1,39 @@
+#include "repertoires.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#ifndef TESSERA_DATADIR
+#define TESSERA_DATADIR "/usr/share/tessera"
+#endif
+#ifndef TESSERA_VERSION
+#define TESSERA_VERSION "1.0.0"
+#endif
+#ifndef TESSERA_REVISION
+#define TESSERA_REVISION ""
+#endif
+
+void InitialiserRepertoires(Compet &c)
+{
+    c.RepProgramme = QCoreApplication::applicationDirPath();
+    c.RepInstallation = QStringLiteral(TESSERA_DATADIR);
+}
+
+QString CheminFichierProgramme(const Compet &c, const QString &nom)
+{
+    for (const QString &rep : {c.RepProgramme, c.RepInstallation}) {
+        if (rep.isEmpty())
+            continue;
+        const QString chemin = QDir(rep).filePath(nom);
+        if (QFileInfo::exists(chemin))
+            return chemin;
+    }
+    return QDir(c.RepProgramme).filePath(nom);
+}
+
+QString DescriptionProgramme()
+{
+    return QStringLiteral("Version %1 du %2")
+        .arg(QStringLiteral(TESSERA_VERSION), QStringLiteral(TESSERA_REVISION));
+}

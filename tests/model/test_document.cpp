@@ -1,0 +1,240 @@
+#include "dates.h"
+#include "document.h"
+#include "encodage.h"
+#include "environnement.h"
+#include "importliste.h"
+#include "outils.h"
+#include "referentiel.h"
+
+#include <QtTest>
+
+class TestDocument : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dossier_;
+
+private slots:
+    void documentDeDemonstration()
+    {
+        Compet c;
+        CreerDocumentDemo(c);
+        QCOMPARE(c.NbEleves, 9);
+        QCOMPARE(ListeClasses(c), (QStringList{u"Classe_1"_qs, u"Classe_2"_qs, u"Classe_3"_qs}));
+        QCOMPARE(c.Eleves[4].Classe, u"Classe_2"_qs);
+        QCOMPARE(c.Eleves[4].NomComplet(), u"Nom_4 Prénom_4"_qs);
+        QCOMPARE(c.Eleves[9].DateNaissance, u"jj/mm/aaaa"_qs);
+        QCOMPARE(NbElevesDeClasse(c, u"Classe_3"_qs), 3);
+    }
+
+    void listeDesClassesSansDoublon()
+    {
+        Compet c;
+        Tableau1<Eleve> eleves;
+        for (const char *classe : {"3A", "3B", "3A", "4C", "3B"})
+            eleves.ajouter(NouvelEleve(QString::fromLatin1(classe), u"N"_qs, u"P"_qs, QString()));
+        RemplacerEleves(c, std::move(eleves));
+        QCOMPARE(RafraichirClasses(c), (QStringList{u"3A"_qs, u"3B"_qs, u"4C"_qs}));
+        QCOMPARE(c.NbClasses, 3);
+        RemplacerEleves(c, Tableau1<Eleve>{});
+        QCOMPARE(RafraichirClasses(c), QStringList{});
+    }
+
+    void bilansEtInitCompetences()
+    {
+        Compet c;
+        for (int j = 1; j <= 4; ++j)
+            c.NumCompet.ajouter(j == 3 ? u"-g1"_qs : QString::number(j));
+        c.NbCompet = 4;
+        c.NbCompetNum = 3;
+        CreerDocumentDemo(c);
+        Eleve &e = c.Eleves[2];
+        e.Acquis[1] = Oui;
+        e.DateAcquis[1] = u"05/03/03"_qs;
+        e.Acquis[2] = u"oui"_qs;  // seul « Oui » exact compte
+        e.Acquis[3] = Oui;        // non numérotée
+        e.Maitrise[3] = Oui;
+        e.Maitrise[4] = Oui;
+        CalculerBilan(c, 2);
+        QCOMPARE(e.NbAcquis, 1);
+        QCOMPARE(e.NbMaitrise, 1);
+        QCOMPARE(e.TauxAcquis, 1.0f / 3.0f);
+
+        InitCompetences(c);
+        QCOMPARE(e.NbAcquis, 0);
+        QCOMPARE(e.NbMaitrise, 0);
+        QVERIFY(e.Acquis[1].isEmpty());
+        QVERIFY(e.Maitrise[4].isEmpty());
+        QCOMPARE(e.DateAcquis[1], u"05/03/03"_qs);
+        QCOMPARE(e.NomComplet(), u"Nom_2 Prénom_2"_qs);
+        QCOMPARE(e.DateNaissance, u"jj/mm/aaaa"_qs);
+    }
+
+    void formaterDate_data()
+    {
+        QTest::addColumn<QString>("saisie");
+        QTest::addColumn<QString>("attendu");
+        QTest::newRow("jour et mois courts") << u"5/3/1990"_qs << u"05/03/1990"_qs;
+        QTest::newRow("déjà formatée") << u"05/03/1990"_qs << u"05/03/1990"_qs;
+        QTest::newRow("tirets") << u"5-3-1990"_qs << u"05/03/1990"_qs;
+        QTest::newRow("année sur deux chiffres") << u"5/3/12"_qs << u"05/03/2012"_qs;
+        QTest::newRow("année 90") << u"5/3/90"_qs << u"05/03/1990"_qs;
+        QTest::newRow("date impossible") << u"31/02/2003"_qs << u"31/02/2003"_qs;
+        QTest::newRow("texte") << u"jj/mm/aaaa"_qs << u"jj/mm/aaaa"_qs;
+        QTest::newRow("vide") << QString() << QString();
+    }
+
+    void formaterDate()
+    {
+        QFETCH(QString, saisie);
+        QTEST(FormaterDate(saisie), "attendu");
+    }
+
+    void anneeScolaire_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("annee");
+        QTest::addColumn<QString>("premier");
+        QTest::addColumn<QString>("dernier");
+        QTest::newRow("31 août") << u"31/08/2003"_qs << u"2003/2004"_qs << u"01/09/2003"_qs << u"31/08/2004"_qs;
+        QTest::newRow("30 août") << u"30/08/2003"_qs << u"2002/2003"_qs << u"01/09/2002"_qs << u"31/08/2003"_qs;
+        QTest::newRow("1er septembre") << u"01/09/2003"_qs << u"2003/2004"_qs << u"01/09/2003"_qs
+                                       << u"31/08/2004"_qs;
+        QTest::newRow("janvier") << u"15/1/2027"_qs << u"2026/2027"_qs << u"01/09/2026"_qs << u"31/08/2027"_qs;
+    }
+
+    void anneeScolaire()
+    {
+        QFETCH(QString, date);
+        const auto annee = AnneeScolaireDe(date);
+        QVERIFY(annee);
+        QTEST(annee->texte(), "annee");
+        QTEST(annee->premierJour(), "premier");
+        QTEST(annee->dernierJour(), "dernier");
+    }
+
+    void datesDuJourEtAnneesTapees()
+    {
+        QCOMPARE(DateDuJour(QDate(2003, 3, 5)), u"05/03/2003"_qs);
+        QCOMPARE(DateDuJourCourte(QDate(2003, 3, 5)), u"05/03/03"_qs);
+        QVERIFY(!AnneeScolaireDe(u"bientôt"_qs));
+        QCOMPARE(FormaterAnneeScolaire(u"2002-2003"_qs), u"2002/2003"_qs);
+        QCOMPARE(FormaterAnneeScolaire(u"2002/03"_qs), u"2002/2003"_qs);
+        QCOMPARE(FormaterAnneeScolaire(u"2099/00"_qs), u"2099/2100"_qs);
+        QCOMPARE(FormaterAnneeScolaire(u"2002"_qs), u"2002/2003"_qs);
+        QCOMPARE(FormaterAnneeScolaire(u"l'an prochain"_qs), u"l'an prochain"_qs);
+    }
+
+    void windows1252AllerRetour()
+    {
+        // Chaque octet de 0x20 à 0xFF se relit et se réécrit à l'identique.
+        QByteArray octets;
+        for (int b = 0x20; b <= 0xFF; ++b)
+            octets.append(char(b));
+        QCOMPARE(DetecterEncodage(octets), Encodage::Windows1252);
+        const QString texte = DecoderTexte(octets, Encodage::Windows1252);
+        QCOMPARE(texte.at(0x80 - 0x20), QChar(0x20AC));
+        QCOMPARE(texte.at(0x9C - 0x20), QChar(0x0153));
+        bool perte = false;
+        QCOMPARE(EncoderTexte(texte, &perte), octets);
+        QVERIFY(!perte);
+        QCOMPARE(EncoderTexte(u"€ 😀"_qs, &perte), QByteArray("\x80 ??"));
+        QVERIFY(perte);
+        // De l'UTF-8 mal formé se lit en Windows-1252.
+        QCOMPARE(DetecterEncodage("\xC3\xA9t\xC3"), Encodage::Windows1252);
+        QCOMPARE(DetecterEncodage("\xED\xA0\x80"), Encodage::Windows1252);  // demi-paire UTF-16
+        QCOMPARE(DecoderTexte(QByteArray("\xEF\xBB\xBF\xC3\xA9t\xC3\xA9")), u"été"_qs);
+    }
+
+    void importListe_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QByteArray>("octets");
+        QTest::addColumn<int>("nbEleves");
+        QTest::addColumn<bool>("remarque");
+
+        QTest::newRow("csv") << u"l.csv"_qs << QByteArray("6A;DUPONT;\xC9lodie;5/3/2015\r\n6B;MARTIN;Lo\xEF" "c; 01/02/2015 \r\n")
+                             << 2 << false;
+        QTest::newRow("txt à tabulations") << u"l.txt"_qs
+                                           << QByteArray("6A\tDUPONT\t\xC9lodie\t5/3/2015\n6B\tMARTIN\tLo\xEF" "c\t01/02/2015\n")
+                                           << 2 << false;
+        QTest::newRow("en-tête ignoré") << u"l.csv"_qs
+                                        << QByteArray("Classe;Nom\r\n6A;DUPONT;\xC9lodie;5/3/2015\r\n\r\n")
+                                        << 1 << true;
+        QTest::newRow("guillemets, UTF-8 avec BOM")
+            << u"l.CSV"_qs << QByteArray("\xEF\xBB\xBF\"6A\";\"DUPONT\";\"\xC3\x89lodie\";\"5/3/2015\"\r\n") << 1
+            << false;
+        QTest::newRow("ligne à deux champs") << u"l.TXT"_qs
+                                             << QByteArray("6A\tDUPONT\t\xC9lodie\t5/3/2015\n6B\tMARTIN\n")
+                                             << 1 << true;
+    }
+
+    void importListe()
+    {
+        QFETCH(QString, nom);
+        QFETCH(QByteArray, octets);
+        Compet c;
+        c.College = u"Collège"_qs;
+        c.NbCompet = 3;
+        CreerDocumentDemo(c);
+        c.Eleves[1].Acquis[1] = Oui;
+        const CompteRendu cr = ImporterListe(c, EcrireFichierTest(dossier_, nom, octets));
+        QVERIFY(cr.reussi);
+        QTEST(!cr.message.isEmpty(), "remarque");
+        QTEST(c.NbEleves, "nbEleves");
+        QCOMPARE(c.Eleves.taille(), c.NbEleves);
+        const Eleve &e = c.Eleves[1];
+        QCOMPARE(e.Classe, u"6A"_qs);
+        QCOMPARE(e.Nom, u"DUPONT"_qs);
+        QCOMPARE(e.Prenom, u"Élodie"_qs);
+        QCOMPARE(e.DateNaissance, u"5/3/2015"_qs);
+        QVERIFY(e.Acquis[1].isEmpty());
+        QCOMPARE(e.NbAcquis, 0);
+        QCOMPARE(c.College, u"Collège"_qs);
+        if (c.NbEleves == 2)
+            QCOMPARE(c.Eleves[2].DateNaissance, u"01/02/2015"_qs);
+    }
+
+    void importListeRefusee_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QByteArray>("octets");
+        QTest::newRow("autre extension") << u"l.dat"_qs << QByteArray("6A;A;B;C\r\n");
+        QTest::newRow("2001 élèves") << u"l.csv"_qs << QByteArray("6A;A;B;C\r\n").repeated(2001);
+        QTest::newRow("binaire") << u"b.csv"_qs << QByteArray("6A;A;B;C\0", 9);
+    }
+
+    void importListeRefusee()
+    {
+        QFETCH(QString, nom);
+        QFETCH(QByteArray, octets);
+        Compet c;
+        CreerDocumentDemo(c);
+        const CompteRendu cr = ImporterListe(c, EcrireFichierTest(dossier_, nom, octets));
+        QVERIFY(!cr.reussi);
+        QVERIFY(!cr.message.isEmpty());
+        QCOMPARE(c.NbEleves, 9);
+        QCOMPARE(c.Eleves[1].Nom, u"Nom_1"_qs);
+    }
+
+    void listesDExemple()
+    {
+        for (const char *nom : {"Exemple.txt", "Exemple.csv"}) {
+            Compet c;
+            const CompteRendu cr = ImporterListe(c, QStringLiteral(TESSERA_SHARE_DIR "/") + QString::fromLatin1(nom));
+            QVERIFY2(cr.reussi && cr.message.isEmpty(), qPrintable(cr.message));
+            QVERIFY(c.NbEleves >= 8);
+            QVERIFY(ListeClasses(c).size() >= 2);
+            bool accent = false;
+            for (const Eleve &e : c.Eleves) {
+                QVERIFY(!e.Nom.isEmpty() && !e.Prenom.isEmpty());
+                QCOMPARE(FormaterDate(e.DateNaissance), e.DateNaissance);
+                accent = accent || e.Prenom.contains(QRegularExpression(u"[éèêëïîôüç]"_qs));
+            }
+            QVERIFY(accent);
+        }
+    }
+};
+
+TESSERA_TEST_MAIN_CORE(TestDocument)
+#include "test_document.moc"
