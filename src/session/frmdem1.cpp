@@ -1,0 +1,315 @@
+#include "frmdem1.h"
+
+#include "illustrations.h"
+
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace {
+
+const QColor Fond(0xFB, 0xF7, 0xEF);
+const QColor Encre(0x1B, 0x2F, 0x45);
+const QColor EncreDouce(0x5A, 0x6B, 0x7D);
+const QColor Bleu(0x1F, 0x5F, 0xA8);
+const QColor Sarcelle(0x1A, 0x9E, 0x98);
+const QColor Orange(0xF0, 0x8A, 0x24);
+
+// Plus grande taille de police (en pixels) à laquelle `texte` tient sur une ligne.
+int TailleQuiTient(QFont police, const QString &texte, int taille, int largeur)
+{
+    for (; taille > 8; --taille) {
+        police.setPixelSize(taille);
+        if (QFontMetrics(police).horizontalAdvance(texte) <= largeur)
+            break;
+    }
+    return taille;
+}
+
+} // namespace
+
+frmDem1::frmDem1(Compet &c, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), c(c)
+{
+    setObjectName(QStringLiteral("frmDem1"));
+    setWindowTitle(QStringLiteral("Tessera"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // La fenêtre garde le clavier pour elle : aucune étiquette ne le prend.
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(QCursor(DessinerCurseur(devicePixelRatioF()), PointeCurseur.x(), PointeCurseur.y()));
+
+    picTessera = NouvelleImage(QStringLiteral("picTessera"), DessinerMosaique);
+    lblTitre = NouveauTexte(QStringLiteral("lblTitre"), QStringLiteral("Dezara ri Zudavirodar"),
+                            QStringLiteral("Times New Roman"));
+    picEcole = NouvelleImage(QStringLiteral("picEcole"), DessinerEcole);
+    picDescription = NouvelleImage(QStringLiteral("picDescription"), DessinerBandeau);
+    lblDescription = NouveauTexte(
+        QStringLiteral("lblDescription"),
+        QStringLiteral("Logiciel d'évaluation des compétences acquises par les élèves en informatique"),
+        QStringLiteral("Times New Roman"));
+    Picture1 = NouvelleImage(QStringLiteral("Picture1"), DessinerEcran);
+    Picture2 = NouvelleImage(QStringLiteral("Picture2"), DessinerReseau);
+    Picture3 = NouvelleImage(QStringLiteral("Picture3"), DessinerListe);
+    imgEcole = NouvelleImage(QStringLiteral("imgEcole"), DessinerPetiteEcole);
+    lblProduit = NouveauTexte(
+        QStringLiteral("lblProduit"),
+        QStringLiteral("Conçu et réalisé par l'atelier Corvane — outil libre pour les établissements scolaires"),
+        QStringLiteral("Arial"));
+
+    // Ces deux-là ont une taille fixée à chaque redimensionnement de la fenêtre.
+    picTessera->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    imgEcole->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+
+    QFont titre = lblTitre->font();
+    titre.setBold(true);
+    lblTitre->setFont(titre);
+    lblTitre->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    QFont description = lblDescription->font();
+    description.setItalic(true);
+    lblDescription->setFont(description);
+    lblDescription->setWordWrap(true);
+    lblDescription->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Posé sur le bandeau hors de toute disposition : le texte à la ligne ne
+    // doit pas dicter la hauteur du bandeau, c'est lui qui règle la police.
+    lblDescription->setParent(picDescription);
+    QPalette blanc = lblDescription->palette();
+    blanc.setColor(QPalette::WindowText, Qt::white);
+    lblDescription->setPalette(blanc);
+
+    QPalette douce = lblProduit->palette();
+    douce.setColor(QPalette::WindowText, EncreDouce);
+    lblProduit->setPalette(douce);
+    lblProduit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    general = new QVBoxLayout(this);
+    // Les proportions suivent la fenêtre, jamais l'inverse.
+    general->setSizeConstraint(QLayout::SetNoConstraint);
+
+    entete = new QHBoxLayout;
+    entete->addWidget(picTessera);
+    entete->addWidget(lblTitre, 1);
+    general->addLayout(entete);
+
+    auto *corps = new QHBoxLayout;
+    corps->addWidget(picEcole, 5);
+    auto *droite = new QVBoxLayout;
+    droite->addWidget(picDescription, 3);
+    auto *emblemes = new QHBoxLayout;
+    emblemes->addWidget(Picture1);
+    emblemes->addWidget(Picture2);
+    emblemes->addWidget(Picture3);
+    droite->addLayout(emblemes, 2);
+    corps->addLayout(droite, 6);
+    general->addLayout(corps, 1);
+
+    pied = new QHBoxLayout;
+    pied->addWidget(imgEcole);
+    pied->addWidget(lblProduit, 1);
+    general->addLayout(pied);
+
+    // Un clic sur une étiquette ou une image vaut un clic sur la fenêtre.
+    for (QWidget *enfant : findChildren<QWidget *>())
+        enfant->installEventFilter(this);
+
+    // 60 % de l'écran disponible, au centre.
+    const QRect dispo = screen()->availableGeometry();
+    const QSize taille(qRound(dispo.width() * 0.6), qRound(dispo.height() * 0.6));
+    resize(taille);
+    move(dispo.topLeft()
+         + QPoint((dispo.width() - taille.width()) / 2, (dispo.height() - taille.height()) / 2));
+}
+
+QLabel *frmDem1::NouvelleImage(const QString &nom, Dessin dessin)
+{
+    auto *image = new QLabel(this);
+    image->setObjectName(nom);
+    image->setAlignment(Qt::AlignCenter);
+    // L'image est redessinée à la taille de sa case : sa taille propre ne compte pas.
+    image->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    image->setMinimumSize(16, 16);
+    dessins.insert(image, dessin);
+    return image;
+}
+
+QLabel *frmDem1::NouveauTexte(const QString &nom, const QString &texte, const QString &police)
+{
+    auto *etiquette = new QLabel(texte, this);
+    etiquette->setObjectName(nom);
+    etiquette->setFont(QFont(police));
+    etiquette->setTextFormat(Qt::PlainText);
+    QPalette encre = etiquette->palette();
+    encre.setColor(QPalette::WindowText, Encre);
+    etiquette->setPalette(encre);
+    return etiquette;
+}
+
+void frmDem1::Redessiner(QLabel *image)
+{
+    const Dessin dessin = dessins.value(image);
+    if (dessin == nullptr || image->width() <= 0 || image->height() <= 0)
+        return;
+    image->setPixmap(dessin(image->size(), image->devicePixelRatioF()));
+}
+
+void frmDem1::AjusterProportions()
+{
+    const int h = height();
+    const int l = width();
+    const int marge = std::max(8, qRound(h * 0.05));
+    const int espace = std::max(6, qRound(h * 0.035));
+    general->setContentsMargins(marge, marge, marge, qRound(marge * 0.6));
+    general->setSpacing(espace);
+    for (QLayout *sous : general->findChildren<QLayout *>())
+        sous->setSpacing(espace);
+
+    const int embleme = qRound(h * 0.17);
+    picTessera->setFixedSize(embleme, embleme);
+    const int pictogramme = std::max(16, qRound(h * 0.065));
+    imgEcole->setFixedSize(pictogramme, pictogramme);
+
+    QFont titre = lblTitre->font();
+    titre.setPixelSize(TailleQuiTient(titre, lblTitre->text(), qRound(h * 0.105),
+                                      l - 2 * marge - embleme - espace - 4));
+    lblTitre->setFont(titre);
+
+    QFont produit = lblProduit->font();
+    produit.setPixelSize(TailleQuiTient(produit, lblProduit->text(), std::max(10, qRound(h * 0.029)),
+                                        l - 2 * marge - pictogramme - espace - 4));
+    lblProduit->setFont(produit);
+}
+
+void frmDem1::AjusterDescription()
+{
+    const int h = picDescription->height();
+    const int marge = qRound(h * 0.13);
+    // À droite, place laissée aux tesselles du bandeau ; en bas, à son liseré.
+    const QMargins retraits(qRound(marge * 1.4), marge, qRound(h * 0.42), qRound(marge * 1.2));
+    lblDescription->setGeometry(picDescription->rect());
+    lblDescription->setContentsMargins(retraits);
+
+    const QRect zone = picDescription->rect().marginsRemoved(retraits);
+    if (zone.width() <= 0 || zone.height() <= 0)
+        return;
+    QFont police = lblDescription->font();
+    int taille = std::max(10, qRound(height() * 0.052));
+    for (; taille > 9; --taille) {
+        police.setPixelSize(taille);
+        const QRect requis = QFontMetrics(police).boundingRect(zone, Qt::TextWordWrap, lblDescription->text());
+        if (requis.height() <= zone.height() && requis.width() <= zone.width())
+            break;
+    }
+    police.setPixelSize(taille);
+    lblDescription->setFont(police);
+}
+
+void frmDem1::Fermer()
+{
+    if (fermee)
+        return;
+    fermee = true;
+    // Cacher avant le signal : la fenêtre suivante peut ouvrir une boucle modale.
+    hide();
+    const QPointer<frmDem1> garde(this);
+    emit fermeture();
+    if (garde)
+        close();
+}
+
+bool frmDem1::eventFilter(QObject *objet, QEvent *evenement)
+{
+    switch (evenement->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+        Fermer();
+        return true;
+    case QEvent::Resize:
+        if (auto *image = qobject_cast<QLabel *>(objet); image != nullptr && dessins.contains(image))
+            Redessiner(image);
+        if (objet == picDescription)
+            AjusterDescription();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(objet, evenement);
+}
+
+void frmDem1::keyPressEvent(QKeyEvent *evenement)
+{
+    evenement->accept();
+    Fermer();
+}
+
+void frmDem1::mousePressEvent(QMouseEvent *evenement)
+{
+    evenement->accept();
+    Fermer();
+}
+
+void frmDem1::closeEvent(QCloseEvent *evenement)
+{
+    // Fermée autrement que par une touche ou un clic : on prévient quand même.
+    if (!fermee) {
+        fermee = true;
+        emit fermeture();
+    }
+    QWidget::closeEvent(evenement);
+}
+
+void frmDem1::resizeEvent(QResizeEvent *evenement)
+{
+    AjusterProportions();
+    QWidget::resizeEvent(evenement);
+}
+
+void frmDem1::showEvent(QShowEvent *evenement)
+{
+    // Sur un écran d'une autre densité, images et curseur sont refaits nets.
+    if (!ecranSuivi && windowHandle() != nullptr) {
+        ecranSuivi = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, [this] {
+            setCursor(QCursor(DessinerCurseur(devicePixelRatioF()), PointeCurseur.x(), PointeCurseur.y()));
+            for (auto it = dessins.cbegin(); it != dessins.cend(); ++it)
+                Redessiner(it.key());
+        });
+    }
+    QWidget::showEvent(evenement);
+    // Une touche doit suffire : l'accueil réclame le clavier, même sans gestionnaire de fenêtres.
+    activateWindow();
+}
+
+void frmDem1::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), Fond);
+
+    // Liseré aux trois couleurs en haut, filet au-dessus de la signature.
+    const qreal bande = std::max(3.0, height() * 0.008);
+    QLinearGradient couleurs(0, 0, width(), 0);
+    couleurs.setColorAt(0.0, Bleu);
+    couleurs.setColorAt(0.55, Sarcelle);
+    couleurs.setColorAt(1.0, Orange);
+    p.fillRect(QRectF(0, 0, width(), bande), couleurs);
+
+    const QRect bas = pied->geometry();
+    const qreal y = bas.top() - general->spacing() / 2.0;
+    p.setPen(QPen(QColor(0x1B, 0x2F, 0x45, 40), 1));
+    p.drawLine(QPointF(bas.left(), y), QPointF(bas.right(), y));
+
+    p.setPen(QPen(QColor(0x1B, 0x2F, 0x45, 90), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+}

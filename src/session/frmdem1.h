@@ -1,0 +1,61 @@
+#pragma once
+
+#include "compet.h"
+
+#include <QHash>
+#include <QWidget>
+
+class QBoxLayout;
+class QLabel;
+
+// Fenêtre d'accueil montrée au démarrage : une touche ou un clic la congédie.
+class frmDem1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit frmDem1(Compet &c, QWidget *parent = nullptr);
+
+signals:
+    // Émis une seule fois, quand l'accueil se ferme.
+    void fermeture();
+
+protected:
+    bool eventFilter(QObject *objet, QEvent *evenement) override;
+    void keyPressEvent(QKeyEvent *evenement) override;
+    void mousePressEvent(QMouseEvent *evenement) override;
+    void closeEvent(QCloseEvent *evenement) override;
+    void resizeEvent(QResizeEvent *evenement) override;
+    void showEvent(QShowEvent *evenement) override;
+    void paintEvent(QPaintEvent *evenement) override;
+
+private:
+    using Dessin = QPixmap (*)(QSize, qreal);
+
+    QLabel *NouvelleImage(const QString &nom, Dessin dessin);
+    QLabel *NouveauTexte(const QString &nom, const QString &texte, const QString &police);
+    void Redessiner(QLabel *image);
+    void AjusterProportions();
+    void AjusterDescription();
+    void Fermer();
+
+    Compet &c;
+    QHash<QLabel *, Dessin> dessins;
+    bool fermee = false;
+    bool ecranSuivi = false;
+
+    QBoxLayout *general = nullptr;
+    QBoxLayout *entete = nullptr;
+    QBoxLayout *pied = nullptr;
+
+    QLabel *picEcole = nullptr;
+    QLabel *imgEcole = nullptr;
+    QLabel *Picture1 = nullptr;
+    QLabel *Picture2 = nullptr;
+    QLabel *Picture3 = nullptr;
+    QLabel *picTessera = nullptr;
+    QLabel *picDescription = nullptr;
+    QLabel *lblTitre = nullptr;
+    QLabel *lblDescription = nullptr;
+    QLabel *lblProduit = nullptr;
+};
