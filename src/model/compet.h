@@ -77,7 +77,7 @@ struct Referentiel
 {
     QString FichierCompet;
     QString TitreProgramme;
-    QString ExtFichier;
+    QString ExtFichier = QStringLiteral("b2i");
     Tableau1<QString> NumCompet;
     Tableau1<QString> DomaineCompet;
     Tableau1<QString> TexteCompet;

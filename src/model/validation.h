@@ -1,0 +1,36 @@
+#pragma once
+
+#include "compet.h"
+
+#include <QList>
+
+// Validation (« Maît. ») des compétences par le professeur, pour un élève ou
+// pour toute la classe affichée. Les deux lignes de niveau du B2i entraînent
+// les autres : valider une ligne de niveau valide toutes les compétences qui
+// la précèdent ; la retirer retire celles de son niveau. Les positions sont
+// fixes : la ligne du niveau 1 est la compétence 22, le niveau 2 commence à 23.
+
+inline constexpr int LigneNiveau1 = 22;
+inline constexpr int DebutNiveau2 = 23;
+
+// Compétence non numérotée : c'est une ligne de niveau, qui entraîne les autres.
+bool EstLigneCascade(const Compet &c, int j);
+
+// Les élèves d'une classe, dans l'ordre des fiches.
+QList<int> ElevesDeClasse(const Document &d, const QString &classe);
+
+// Valide la compétence j de l'élève i (et, pour une ligne de niveau, les
+// compétences 1 à j - 1) ; retirer vide j (et, pour une ligne de niveau, les
+// compétences de son niveau). Les compteurs de l'élève suivent.
+void ValiderMaitrise(Compet &c, int i, int j);
+void RetirerMaitrise(Compet &c, int i, int j);
+
+// Clic sur la case « Maît. » : la question à poser avant de basculer
+// (texte vide : aucune question), puis la bascule, qui lève DocumentModifie.
+QString QuestionCaseMaitrise(const Compet &c, int i, int j);
+void BasculerMaitrise(Compet &c, int i, int j);
+
+// Clic sur l'en-tête d'une colonne « Maît. » : la question selon que l'en-tête
+// est coché, puis la validation (ou le retrait) pour tous les élèves donnés.
+QString QuestionEnTeteMaitrise(bool enTeteCoche);
+void AppliquerMaitriseClasse(Compet &c, const QList<int> &eleves, int j, bool valider);

@@ -1,0 +1,125 @@
+#include "document.h"
+#include "environnement.h"
+#include "validation.h"
+
+#include <QtTest>
+
+namespace {
+
+// Référentiel du B2i réduit à ses numéros : 22 et 52 sont les lignes de niveau.
+Compet CompetB2i()
+{
+    Compet c;
+    for (int j = 1; j <= 52; ++j)
+        c.NumCompet.ajouter(j == 22 || j == 52 ? QStringLiteral("-g%1").arg(j) : QString::number(j));
+    c.NbCompet = 52;
+    c.NbCompetNum = 50;
+    Tableau1<Eleve> eleves;
+    for (const char *classe : {"A", "B", "A", "A"})
+        eleves.ajouter(NouvelEleve(QString::fromLatin1(classe), u"N"_qs, u"P"_qs, QString()));
+    RemplacerEleves(c, std::move(eleves));
+    return c;
+}
+
+QString Valides(const Eleve &e)
+{
+    // « 1-21,22 » : les compétences validées, en plages.
+    QStringList plages;
+    int debut = 0;
+    for (int j = 1; j <= 53; ++j) {
+        const bool v = j <= 52 && EstOui(e.Maitrise[j]);
+        if (v && !debut)
+            debut = j;
+        if (!v && debut) {
+            plages << (debut == j - 1 ? QString::number(debut) : QStringLiteral("%1-%2").arg(debut).arg(j - 1));
+            debut = 0;
+        }
+    }
+    return plages.join(u',');
+}
+
+} // namespace
+
+class TestValidation : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void caseMaitrise_data()
+    {
+        QTest::addColumn<QString>("avant");  // plages validées avant le clic
+        QTest::addColumn<int>("competence");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("apres");
+        QTest::addColumn<int>("nbMaitrise");
+
+        const QString valider1 = u"Le fait de valider le B2I niveau 1 valide l'ensemble des compétences du B2I de "
+                                 "niveau 1.\r\nLe fait de valider le B2I niveau 2, valide l'ensemble des "
+                                 "compétences du B2I de niveau 1 et de niveau 2."_qs;
+        QTest::newRow("valider une compétence") << QString() << 5 << QString() << u"5"_qs << 1;
+        QTest::newRow("retirer une compétence") << u"4-6"_qs << 5 << QString() << u"4,6"_qs << 2;
+        QTest::newRow("valider le niveau 1") << u"30"_qs << 22 << valider1 << u"1-22,30"_qs << 22;
+        QTest::newRow("retirer le niveau 1")
+            << u"1-52"_qs << 22
+            << u"Le fait d'invalider le B2I niveau 1 invalide l'ensemble des compétences du B2I niveau 1."_qs
+            << u"23-52"_qs << 29;
+        QTest::newRow("valider le niveau 2") << QString() << 52 << valider1 << u"1-52"_qs << 50;
+        QTest::newRow("retirer le niveau 2")
+            << u"1-52"_qs << 52
+            << u"Le fait d'invalider le B2I niveau 2, invalide l'ensemble des compétences du B2I niveau 2."_qs
+            << u"1-22"_qs << 21;
+    }
+
+    void caseMaitrise()
+    {
+        QFETCH(QString, avant);
+        QFETCH(int, competence);
+        Compet c = CompetB2i();
+        for (const QString &plage : avant.split(u',', Qt::SkipEmptyParts)) {
+            const QStringList bornes = plage.split(u'-');
+            for (int j = bornes.first().toInt(); j <= bornes.last().toInt(); ++j)
+                c.Eleves[3].Maitrise[j] = Oui;
+        }
+        QTEST(QuestionCaseMaitrise(c, 3, competence), "question");
+        BasculerMaitrise(c, 3, competence);
+        QTEST(Valides(c.Eleves[3]), "apres");
+        QTEST(c.Eleves[3].NbMaitrise, "nbMaitrise");
+        QCOMPARE(c.Eleves[3].TauxMaitrise, float(c.Eleves[3].NbMaitrise) / 50.0f);
+        QVERIFY(c.DocumentModifie);
+        // Les coches de l'élève et les autres élèves ne bougent pas.
+        QCOMPARE(Valides(c.Eleves[1]), QString());
+        QVERIFY(c.Eleves[3].Acquis[5].isEmpty());
+    }
+
+    void enTeteDeColonne()
+    {
+        Compet c = CompetB2i();
+        c.Eleves[3].Maitrise[7] = Oui;
+        CalculerBilans(c);
+        const QList<int> classeA = ElevesDeClasse(c, u"A"_qs);
+        QCOMPARE(classeA, (QList<int>{1, 3, 4}));
+
+        QVERIFY(QuestionEnTeteMaitrise(false).startsWith(u"En cliquant ici, vous modifiez"_qs));
+        QVERIFY(QuestionEnTeteMaitrise(true).startsWith(u"En cliquant ici, vous supprimez"_qs));
+
+        // Une compétence déjà validée ne compte pas deux fois.
+        AppliquerMaitriseClasse(c, classeA, 7, true);
+        QCOMPARE(c.Eleves[3].NbMaitrise, 1);
+        QCOMPARE(c.Eleves[1].NbMaitrise, 1);
+        QCOMPARE(c.Eleves[2].NbMaitrise, 0);
+
+        AppliquerMaitriseClasse(c, classeA, 22, true);
+        for (int i : classeA)
+            QCOMPARE(Valides(c.Eleves[i]), u"1-22"_qs);
+        QCOMPARE(Valides(c.Eleves[2]), QString());
+
+        AppliquerMaitriseClasse(c, classeA, 22, false);
+        for (int i : classeA) {
+            QCOMPARE(Valides(c.Eleves[i]), QString());
+            QCOMPARE(c.Eleves[i].NbMaitrise, 0);
+        }
+    }
+};
+
+TESSERA_TEST_MAIN_CORE(TestValidation)
+#include "test_validation.moc"
