@@ -50,6 +50,8 @@ CompteRendu DecouperLignes(const QString &chemin, QByteArrayView octets,
     lignes.clear();
     const char *p = octets.data() + LongueurBom(octets);
     const char *fin = octets.data() + octets.size();
+    if (p >= fin)
+        return {};
     // Fins de ligne CR LF ou LF ; un fichier sans aucun LF est coupé sur les CR
     // (anciens fichiers Macintosh).
     const char fdl = std::memchr(p, '\n', size_t(fin - p)) ? '\n' : '\r';
