@@ -1,7 +1,10 @@
+#include "commun/dialogues.h"
+#include "compet.h"
 #include "repertoires.h"
-#include "session/frmdem1.h"
+#include "session/demarrage.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -10,6 +13,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessera"));
     QApplication::setOrganizationName(QStringLiteral("Tessera"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tessera")));
 
     // Boîtes de dialogue standard de Qt en français ; sans le fichier, elles restent en anglais.
     QTranslator traductionQt;
@@ -18,10 +22,10 @@ int main(int argc, char *argv[])
 
     Compet c;
     InitialiserRepertoires(c);
-
-    auto *accueil = new frmDem1(c);
-    // La fenêtre de session s'ouvrira ici, à la fermeture de l'accueil.
-    QObject::connect(accueil, &frmDem1::fermeture, &app, &QCoreApplication::quit);
-    accueil->show();
+    DialoguesQt dialogues;
+    const QStringList arguments = QApplication::arguments();
+    Demarrage demarrage(c, dialogues, arguments.size() > 1 ? arguments.at(1) : QString());
+    QObject::connect(&demarrage, &Demarrage::fin, &app, &QCoreApplication::quit);
+    demarrage.lancer();
     return QApplication::exec();
 }

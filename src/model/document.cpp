@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <vector>
+
 Eleve NouvelEleve(const QString &classe, const QString &nom, const QString &prenom,
                   const QString &dateNaissance)
 {
@@ -45,19 +47,28 @@ void CreerDocumentDemo(Compet &c)
     RemplacerEleves(c, std::move(eleves));
 }
 
-void CalculerBilan(Compet &c, int i)
+namespace {
+
+// Compétences qui entrent dans les totaux (1..NbCompet), calculées une fois par lot.
+std::vector<char> Numerotees(const Compet &c)
+{
+    const int n = qMin(c.NbCompet, MaxCompet);
+    std::vector<char> numerotees(size_t(n) + 1, 0);
+    for (int j = 1; j <= n; ++j)
+        numerotees[size_t(j)] = EstNumerotee(c, j);
+    return numerotees;
+}
+
+void Bilan(Compet &c, int i, const std::vector<char> &numerotees)
 {
     Eleve &e = c.Eleves[i];
-    const int n = qMin(c.NbCompet, MaxCompet);
     int acquis = 0;
     int maitrise = 0;
-    for (int j = 1; j <= n; ++j) {
-        if (!EstNumerotee(c, j))
+    for (size_t j = 1; j < numerotees.size(); ++j) {
+        if (!numerotees[j])
             continue;
-        if (EstOui(e.Acquis[j]))
-            ++acquis;
-        if (EstOui(e.Maitrise[j]))
-            ++maitrise;
+        acquis += EstOui(e.Acquis[int(j)]);
+        maitrise += EstOui(e.Maitrise[int(j)]);
     }
     e.NbAcquis = acquis;
     e.NbMaitrise = maitrise;
@@ -67,10 +78,25 @@ void CalculerBilan(Compet &c, int i)
     }
 }
 
+} // namespace
+
+void CalculerBilan(Compet &c, int i)
+{
+    Bilan(c, i, Numerotees(c));
+}
+
 void CalculerBilans(Compet &c)
 {
+    const std::vector<char> numerotees = Numerotees(c);
     for (int i = 1; i <= c.NbEleves; ++i)
-        CalculerBilan(c, i);
+        Bilan(c, i, numerotees);
+}
+
+void CalculerBilans(Compet &c, const QList<int> &eleves)
+{
+    const std::vector<char> numerotees = Numerotees(c);
+    for (int i : eleves)
+        Bilan(c, i, numerotees);
 }
 
 QStringList ListeClasses(const Document &d)

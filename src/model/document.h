@@ -21,6 +21,7 @@ void CreerDocumentDemo(Compet &c);
 // valeur est exactement « Oui ») et, quand NbCompetNum > 0, les taux de l'élève i.
 void CalculerBilan(Compet &c, int i);
 void CalculerBilans(Compet &c);
+void CalculerBilans(Compet &c, const QList<int> &eleves);
 
 // Les noms de classe distincts, dans l'ordre de leur premier élève.
 QStringList ListeClasses(const Document &d);

@@ -17,17 +17,18 @@ QList<int> ElevesDeClasse(const Document &d, const QString &classe)
     return eleves;
 }
 
-void ValiderMaitrise(Compet &c, int i, int j)
+namespace {
+
+void Valider(Compet &c, int i, int j)
 {
     Eleve &e = c.Eleves[i];
     e.Maitrise[j] = Oui;
     if (EstLigneCascade(c, j))
         for (int k = 1; k < j; ++k)
             e.Maitrise[k] = Oui;
-    CalculerBilan(c, i);
 }
 
-void RetirerMaitrise(Compet &c, int i, int j)
+void Retirer(Compet &c, int i, int j)
 {
     Eleve &e = c.Eleves[i];
     e.Maitrise[j].clear();
@@ -36,6 +37,19 @@ void RetirerMaitrise(Compet &c, int i, int j)
         for (int k = debut; k < j; ++k)
             e.Maitrise[k].clear();
     }
+}
+
+} // namespace
+
+void ValiderMaitrise(Compet &c, int i, int j)
+{
+    Valider(c, i, j);
+    CalculerBilan(c, i);
+}
+
+void RetirerMaitrise(Compet &c, int i, int j)
+{
+    Retirer(c, i, j);
     CalculerBilan(c, i);
 }
 
@@ -84,9 +98,10 @@ void AppliquerMaitriseClasse(Compet &c, const QList<int> &eleves, int j, bool va
 {
     for (int i : eleves) {
         if (valider)
-            ValiderMaitrise(c, i, j);
+            Valider(c, i, j);
         else
-            RetirerMaitrise(c, i, j);
+            Retirer(c, i, j);
     }
+    CalculerBilans(c, eleves);
     c.DocumentModifie = true;
 }

@@ -1,0 +1,56 @@
+#include "dialogues.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+Reponse DialoguesQt::message(QWidget *parent, const QString &titre, const QString &texte, Icone icone,
+                             Boutons boutons, Reponse parDefaut)
+{
+    QMessageBox boite(parent);
+    boite.setWindowTitle(titre);
+    QString affiche = texte;
+    affiche.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    boite.setText(affiche);
+    switch (icone) {
+    case Icone::Aucune: boite.setIcon(QMessageBox::NoIcon); break;
+    case Icone::Information: boite.setIcon(QMessageBox::Information); break;
+    case Icone::Avertissement: boite.setIcon(QMessageBox::Warning); break;
+    case Icone::Critique: boite.setIcon(QMessageBox::Critical); break;
+    case Icone::Question: boite.setIcon(QMessageBox::Question); break;
+    }
+    switch (boutons) {
+    case Boutons::Ok: boite.setStandardButtons(QMessageBox::Ok); break;
+    case Boutons::OuiNon: boite.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case Boutons::OuiNonAnnuler:
+        boite.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    switch (parDefaut) {
+    case Reponse::Ok: boite.setDefaultButton(QMessageBox::Ok); break;
+    case Reponse::Oui: boite.setDefaultButton(QMessageBox::Yes); break;
+    case Reponse::Non: boite.setDefaultButton(QMessageBox::No); break;
+    case Reponse::Annuler: boite.setDefaultButton(QMessageBox::Cancel); break;
+    }
+    switch (boite.exec()) {
+    case QMessageBox::Yes: return Reponse::Oui;
+    case QMessageBox::No: return Reponse::Non;
+    case QMessageBox::Cancel: return Reponse::Annuler;
+    default: return boutons == Boutons::Ok ? Reponse::Ok : Reponse::Annuler;
+    }
+}
+
+QString DialoguesQt::fichierAEnregistrer(QWidget *parent, const QString &titre, const QString &nomPropose,
+                                         const QString &filtre, const QString &extension)
+{
+    QFileDialog boite(parent, titre, nomPropose, filtre);
+    boite.setAcceptMode(QFileDialog::AcceptSave);
+    boite.setFileMode(QFileDialog::AnyFile);
+    boite.setDefaultSuffix(extension);
+    boite.setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (!nomPropose.isEmpty())
+        boite.selectFile(nomPropose);
+    if (boite.exec() != QDialog::Accepted || boite.selectedFiles().isEmpty())
+        return QString();
+    return boite.selectedFiles().constFirst();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Tous les messages, questions et boîtes de fichiers passent par cette
+// interface : le programme utilise les boîtes de Qt, les tests un double qui
+// note chaque message et répond depuis une file.
+
+enum class Icone { Aucune, Information, Avertissement, Critique, Question };
+enum class Boutons { Ok, OuiNon, OuiNonAnnuler };
+enum class Reponse { Ok, Oui, Non, Annuler };
+
+class Dialogues
+{
+public:
+    virtual ~Dialogues() = default;
+
+    // Les sauts de ligne sont donnés en CR LF, comme dans les textes du programme.
+    virtual Reponse message(QWidget *parent, const QString &titre, const QString &texte, Icone icone,
+                            Boutons boutons, Reponse parDefaut) = 0;
+
+    // Boîte d'enregistrement : le chemin choisi, vide si l'utilisateur annule.
+    // `filtre` est au format de Qt (« Fichier b2i (*.b2i) »).
+    virtual QString fichierAEnregistrer(QWidget *parent, const QString &titre, const QString &nomPropose,
+                                        const QString &filtre, const QString &extension) = 0;
+
+    void information(QWidget *parent, const QString &titre, const QString &texte,
+                     Icone icone = Icone::Avertissement)
+    {
+        message(parent, titre, texte, icone, Boutons::Ok, Reponse::Ok);
+    }
+    bool question(QWidget *parent, const QString &titre, const QString &texte,
+                  Reponse parDefaut = Reponse::Oui)
+    {
+        return message(parent, titre, texte, Icone::Avertissement, Boutons::OuiNon, parDefaut) == Reponse::Oui;
+    }
+};
+
+// Les boîtes de Qt.
+class DialoguesQt : public Dialogues
+{
+public:
+    Reponse message(QWidget *parent, const QString &titre, const QString &texte, Icone icone,
+                    Boutons boutons, Reponse parDefaut) override;
+    QString fichierAEnregistrer(QWidget *parent, const QString &titre, const QString &nomPropose,
+                                const QString &filtre, const QString &extension) override;
+};

@@ -1,0 +1,77 @@
+#include "demarrage.h"
+
+#include "commun/dialogues.h"
+#include "session/frmdem1.h"
+#include "session/frmdem2.h"
+#include "workspace/frmsaisieprof.h"
+
+Demarrage::Demarrage(Compet &c, Dialogues &dialogues, QString argumentLigneCommande, QObject *parent)
+    : QObject(parent), c_(c), dialogues_(dialogues), argument_(std::move(argumentLigneCommande))
+{
+}
+
+Demarrage::~Demarrage()
+{
+    delete espace_;
+    delete sessions_;
+}
+
+frmDem2 *Demarrage::sessions() const
+{
+    return sessions_;
+}
+
+frmSaisieProf *Demarrage::espaceProfesseur() const
+{
+    return espace_;
+}
+
+void Demarrage::lancer()
+{
+    auto *accueil = new frmDem1(c_);
+    connect(accueil, &frmDem1::fermeture, this, &Demarrage::ouvrirSessions);
+    accueil->show();
+}
+
+void Demarrage::ouvrirSessions()
+{
+    if (!sessions_) {
+        sessions_ = new frmDem2(c_, dialogues_, argument_);
+        connect(sessions_, &frmDem2::sessionProfesseur, this, &Demarrage::ouvrirEspaceProfesseur);
+        connect(sessions_, &frmDem2::sessionEleve, this, &Demarrage::ouvrirEspaceEleve);
+        connect(sessions_, &frmDem2::finProgramme, this, &Demarrage::fin);
+    }
+    sessions_->show();
+    sessions_->raise();
+    sessions_->activateWindow();
+}
+
+void Demarrage::ouvrirEspaceProfesseur()
+{
+    espace_ = new frmSaisieProf(c_, dialogues_);
+    espace_->setAttribute(Qt::WA_DeleteOnClose);
+    // Appels directs : la fenêtre suivante paraît avant que celle-ci ne se
+    // ferme, pour que le programme ne se croie jamais sans fenêtre.
+    connect(espace_, &frmSaisie::retourSession, this, &Demarrage::revenirAuxSessions);
+    connect(espace_, &frmSaisie::quitter, this, &Demarrage::fin);
+    espace_->charger();
+    espace_->show();
+    sessions_->hide();
+}
+
+void Demarrage::ouvrirEspaceEleve()
+{
+    // L'espace de travail des élèves n'existe pas encore : la fenêtre de
+    // session reste ouverte.
+    dialogues_.information(sessions_, QStringLiteral("Tessera"),
+                           QStringLiteral("L'espace de travail des élèves n'est pas encore disponible dans "
+                                          "cette version de Tessera."),
+                           Icone::Information);
+}
+
+void Demarrage::revenirAuxSessions()
+{
+    // La fenêtre de session se recharge, comme à sa première ouverture.
+    sessions_->charger();
+    ouvrirSessions();
+}

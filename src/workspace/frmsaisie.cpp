@@ -1,0 +1,368 @@
+#include "frmsaisie.h"
+
+#include "commun/curseur.h"
+#include "commun/dialogues.h"
+#include "compet.h"
+#include "dates.h"
+#include "document.h"
+#include "grille.h"
+#include "modelegrille.h"
+#include "referentiel.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+struct EntreeMenu
+{
+    const char16_t *legende;
+    const char16_t *bulle;
+};
+
+// Le menu : index, légende, bulle d'aide (l'entrée 0 n'a pas de commande).
+constexpr std::array<EntreeMenu, 13> Menu = {{
+    {u"", u"Commencer une nouvelle saisie"},
+    {u"&Nouveau", u"Commencer une nouvelle saisie"},
+    {u"&Ouvrir...", u"Ouvrir ou importer un fichier existant"},
+    {u"&Enregistrer...", u"Sauvegarder les données en cours dans un fichier"},
+    {u"F&usionner...", u"Enregistrer les résultats élèves dans le fichier global ouvert"},
+    {u"E&clater...", u"Eclater le fichier global en fichiers-élèves"},
+    {u"E&xploiter...", u"Exploiter les résultats-élèves"},
+    {u"&Résultats / Classe", u"Afficher les résultats de la classe sélectionnée"},
+    {u"&Livret / Elève", u"Afficher le livret de l'élève sélectionné"},
+    {u"Im&primante", u"Configurer l'imprimante"},
+    {u"Aide &? ", u"Afficher l'aide du programme"},
+    {u"&A propos", u"Afficher les informations liées au programme"},
+    {u"&Quitter", u"Quitter le programme"},
+}};
+
+template <class T>
+T *Nomme(T *widget, const char *nom)
+{
+    widget->setObjectName(QString::fromLatin1(nom));
+    return widget;
+}
+
+} // namespace
+
+frmSaisie::frmSaisie(Compet &c, Dialogues &dialogues, QWidget *parent)
+    : QWidget(parent), c_(c), dialogues_(dialogues)
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    construireFenetre();
+}
+
+frmSaisie::~frmSaisie() = default;
+
+void frmSaisie::construireFenetre()
+{
+    // En-tête de l'établissement.
+    fraEnTete = Nomme(new QGroupBox(QStringLiteral("Etablissement"), this), "fraEnTete");
+    txtCollege = Nomme(new QLineEdit(fraEnTete), "txtCollege");
+    txtCode = Nomme(new QLineEdit(fraEnTete), "txtCode");
+    txtVille = Nomme(new QLineEdit(fraEnTete), "txtVille");
+    txtAnneeScolaire = Nomme(new QLineEdit(fraEnTete), "txtAnneeScolaire");
+    txtDate = Nomme(new QLineEdit(fraEnTete), "txtDate");
+    txtCode->setMaximumWidth(110);
+    txtAnneeScolaire->setMaximumWidth(100);
+    txtDate->setMaximumWidth(100);
+    auto *enTete = new QHBoxLayout(fraEnTete);
+    auto ajouter = [enTete, this](const QString &libelle, QLineEdit *champ, int etirement) {
+        auto *l = new QLabel(libelle, fraEnTete);
+        l->setBuddy(champ);
+        enTete->addWidget(l);
+        enTete->addWidget(champ, etirement);
+    };
+    ajouter(QStringLiteral("Nom :"), txtCollege, 3);
+    ajouter(QStringLiteral("Code :"), txtCode, 0);
+    ajouter(QStringLiteral("Ville :"), txtVille, 2);
+    ajouter(QStringLiteral("Année scolaire :"), txtAnneeScolaire, 0);
+    ajouter(QStringLiteral("Date de saisie :"), txtDate, 0);
+
+    // Menu.
+    fraMenu = Nomme(new QGroupBox(QStringLiteral("Menu"), this), "fraMenu");
+    auto *menu = new QVBoxLayout(fraMenu);
+    for (int k = 0; k < 13; ++k) {
+        auto *bouton = new QPushButton(QString::fromUtf16(Menu[size_t(k)].legende), fraMenu);
+        bouton->setObjectName(QStringLiteral("cmdMenu_%1").arg(k));
+        bouton->setProperty("index", k);
+        bouton->setToolTip(QString::fromUtf16(Menu[size_t(k)].bulle));
+        bouton->setAutoDefault(false);
+        bouton->setMinimumHeight(30);
+        cmdMenu[size_t(k)] = bouton;
+        if (k == 0) {
+            bouton->hide();
+            continue;
+        }
+        if (k == 12)
+            menu->addStretch(1);
+        menu->addWidget(bouton);
+    }
+    fraMenu->setFixedWidth(170);
+
+    // Programme, domaine, classe.
+    cmbProgramme = Nomme(new QComboBox(this), "cmbProgramme");
+    cmbDomaine = Nomme(new QComboBox(this), "cmbDomaine");
+    cmbClasse = Nomme(new QComboBox(this), "cmbClasse");
+    lblNbCompV = Nomme(new QLabel(this), "lblNbCompV");
+    lblCommentDomaine = Nomme(new QLabel(this), "lblCommentDomaine");
+    lblNbCompV->setToolTip(QStringLiteral("Compétences du domaine / compétences comptées du programme"));
+    lblCommentDomaine->setWordWrap(true);
+    QFont italique = lblCommentDomaine->font();
+    italique.setItalic(true);
+    lblCommentDomaine->setFont(italique);
+    cmbDomaine->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbDomaine->setMinimumContentsLength(30);
+    cmbClasse->setMinimumContentsLength(10);
+    cmbClasse->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+
+    auto *choix = new QGridLayout;
+    auto *lblProgramme = new QLabel(QStringLiteral("Programme :"), this);
+    auto *lblDomaine = new QLabel(QStringLiteral("Domaine :"), this);
+    auto *lblClasse = new QLabel(QStringLiteral("Classe :"), this);
+    lblProgramme->setBuddy(cmbProgramme);
+    lblDomaine->setBuddy(cmbDomaine);
+    lblClasse->setBuddy(cmbClasse);
+    choix->addWidget(lblProgramme, 0, 0);
+    choix->addWidget(cmbProgramme, 0, 1);
+    choix->addWidget(lblClasse, 0, 3);
+    choix->addWidget(cmbClasse, 0, 4);
+    choix->addWidget(lblDomaine, 1, 0);
+    choix->addWidget(cmbDomaine, 1, 1, 1, 2);
+    choix->addWidget(lblNbCompV, 1, 3, 1, 2);
+    choix->addWidget(lblCommentDomaine, 2, 1, 1, 4);
+    choix->setColumnStretch(1, 3);
+    choix->setColumnStretch(2, 1);
+    choix->setColumnStretch(4, 1);
+
+    // La grille.
+    MSGrille2 = new GrilleCompetences(this);
+    modele_ = new ModeleGrille(c_, this);
+    MSGrille2->fixerModele(modele_);
+
+    auto *droite = new QVBoxLayout;
+    droite->addLayout(choix);
+    droite->addWidget(MSGrille2, 1);
+    auto *corps = new QHBoxLayout;
+    corps->addWidget(fraMenu);
+    corps->addLayout(droite, 1);
+    auto *tout = new QVBoxLayout(this);
+    tout->addWidget(fraEnTete);
+    tout->addLayout(corps, 1);
+
+    connect(cmbDomaine, &QComboBox::currentIndexChanged, this, &frmSaisie::choisirDomaine);
+    connect(cmbClasse, &QComboBox::currentIndexChanged, this, &frmSaisie::choisirClasse);
+    connect(MSGrille2, &GrilleCompetences::cliqueCellule, this, &frmSaisie::clicCellule);
+    connect(MSGrille2, &GrilleCompetences::cliqueEnTete, this, &frmSaisie::clicEnTete);
+    connect(MSGrille2, &GrilleCompetences::doubleCliqueNom, this, &frmSaisie::doubleClicNom);
+    // Un double-clic hors de la colonne des noms vaut un clic.
+    connect(MSGrille2, &GrilleCompetences::doubleCliqueCellule, this, &frmSaisie::clicCellule);
+    connect(cmdMenu[12], &QPushButton::clicked, this, [this] {
+        quitterDemande_ = true;
+        close();
+    });
+
+    relierEnTete(txtCollege, &Compet::College, txtCode);
+    relierEnTete(txtCode, &Compet::Code, txtVille);
+    relierEnTete(txtVille, &Compet::Ville, txtAnneeScolaire);
+    relierEnTete(txtAnneeScolaire, &Compet::AnneeScolaire, txtDate);
+    relierEnTete(txtDate, &Compet::DateSaisie, cmbClasse);
+    connect(txtAnneeScolaire, &QLineEdit::editingFinished, this, [this] {
+        c_.AnneeScolaire = FormaterAnneeScolaire(txtAnneeScolaire->text());
+        txtAnneeScolaire->setText(c_.AnneeScolaire);
+    });
+    connect(txtDate, &QLineEdit::editingFinished, this, [this] {
+        // Vide, la date de saisie devient celle du jour ; l'année scolaire la suit.
+        if (txtDate->text().trimmed().isEmpty())
+            txtDate->setText(DateDuJour());
+        c_.DateSaisie = FormaterDate(txtDate->text());
+        txtDate->setText(c_.DateSaisie);
+        if (const auto annee = AnneeScolaireDe(c_.DateSaisie)) {
+            c_.AnneeScolaire = annee->texte();
+            txtAnneeScolaire->setText(c_.AnneeScolaire);
+        }
+    });
+}
+
+void frmSaisie::relierEnTete(QLineEdit *champ, QString Compet::*valeur, QWidget *suivant)
+{
+    connect(champ, &QLineEdit::textEdited, this, [this, valeur](const QString &texte) {
+        c_.*valeur = texte;
+        c_.ReglagesModifies = true;
+        c_.DocumentModifie = true;
+    });
+    connect(champ, &QLineEdit::returnPressed, suivant, [suivant] { suivant->setFocus(); });
+}
+
+void frmSaisie::charger()
+{
+    CurseurOccupe occupe;
+    charge_ = false;
+
+    // Taille d'après l'écran, centrée.
+    if (const QScreen *ecran = screen()) {
+        const QRect zone = ecran->availableGeometry();
+        resize(qRound(zone.width() * 0.92), qRound(zone.height() * 0.9));
+        move(zone.center() - rect().center());
+    }
+
+    if (c_.DateSaisie.isEmpty())
+        c_.DateSaisie = DateDuJour();
+    rafraichirEnTete();
+
+    cmbProgramme->blockSignals(true);
+    cmbProgramme->clear();
+    cmbProgramme->addItem(entreeProgramme());
+    cmbProgramme->setCurrentIndex(0);
+    cmbProgramme->blockSignals(false);
+    if (c_.FichierCompet.isEmpty()) {
+        // Aucun programme encore choisi : celui du B2i.
+        c_.FichierCompet = FichierB2i;
+        c_.ExtFichier = ExtensionB2i;
+        c_.TitreProgramme = TitreB2i;
+    }
+    chargerReferentiel();
+
+    chargerDocument();
+    // Le fichier lu apporte son propre en-tête.
+    if (c_.DateSaisie.isEmpty())
+        c_.DateSaisie = DateDuJour();
+    rafraichirEnTete();
+    rafraichirClasses();
+    c_.DocumentModifie = false;
+    charge_ = true;
+    construireGrille();
+}
+
+void frmSaisie::chargerReferentiel()
+{
+    if (c_.TitreProgramme.isEmpty())
+        c_.TitreProgramme = cmbProgramme->currentText();
+    const QString nom = c_.FichierCompet;
+    const CompteRendu cr = ChargerReferentiel(c_);
+    if (!cr && !cr.message.isEmpty())
+        dialogues_.information(this, QStringLiteral("Tessera"), cr.message, Icone::Critique);
+    if (c_.FichierCompet == FichierB2i)
+        c_.ExtFichier = ExtensionB2i;
+    if (c_.FichierCompet.isEmpty() && cr.introuvable)
+        c_.FichierCompet = nom;  // on le cherchera encore au prochain lancement
+    const QStringList domaines = ConstruireDomaines(c_);
+    InitCompetences(c_);
+    cmbDomaine->blockSignals(true);
+    cmbDomaine->clear();
+    cmbDomaine->addItems(domaines);
+    cmbDomaine->setCurrentIndex(domaines.isEmpty() ? -1 : 0);
+    cmbDomaine->blockSignals(false);
+    domaineCourant_ = domaines.isEmpty() ? 0 : 1;
+    rafraichirLibelles();
+}
+
+void frmSaisie::rafraichirEnTete()
+{
+    txtCollege->setText(c_.College);
+    txtCode->setText(c_.Code);
+    txtVille->setText(c_.Ville);
+    txtAnneeScolaire->setText(FormaterAnneeScolaire(c_.AnneeScolaire));
+    txtDate->setText(FormaterDate(c_.DateSaisie));
+    c_.ReglagesModifies = false;
+}
+
+void frmSaisie::rafraichirClasses()
+{
+    const QString avant = cmbClasse->currentText();
+    const QStringList classes = RafraichirClasses(c_);
+    cmbClasse->blockSignals(true);
+    cmbClasse->clear();
+    cmbClasse->addItems(classes);
+    const int index = classes.indexOf(avant);
+    cmbClasse->setCurrentIndex(classes.isEmpty() ? -1 : qMax(0, int(index)));
+    cmbClasse->blockSignals(false);
+    c_.ClasseCourante = cmbClasse->currentText();
+    c_.NbElevesClasse = NbElevesDeClasse(c_, c_.ClasseCourante);
+}
+
+void frmSaisie::rafraichirLibelles()
+{
+    const int n = domaineCourant_ ? c_.Domaines[domaineCourant_].NbCompet : 0;
+    lblNbCompV->setText(QStringLiteral("%1 / %2").arg(n).arg(c_.NbCompetNum));
+    lblCommentDomaine->setText(domaineCourant_ ? c_.Domaines[domaineCourant_].Comment : QString());
+}
+
+QString frmSaisie::classeAffichee() const
+{
+    return cmbClasse->currentIndex() >= 0 ? cmbClasse->currentText() : QString();
+}
+
+void frmSaisie::construireGrille()
+{
+    if (!charge_)
+        return;
+    CurseurOccupe occupe;
+    MSGrille2->setUpdatesEnabled(false);
+    MSGrille2->fixerTexteCoin(texteCoinGrille(), facteurHauteurEnTete());
+    modele_->construire(domaineCourant_, elevesAffiches());
+    MSGrille2->setUpdatesEnabled(true);
+}
+
+void frmSaisie::choisirDomaine(int index)
+{
+    // Le domaine se prend par sa position : deux domaines peuvent porter le même nom.
+    domaineCourant_ = index >= 0 && index < c_.NbDomaines ? index + 1 : 0;
+    construireGrille();
+    rafraichirLibelles();
+}
+
+void frmSaisie::choisirClasse(int index)
+{
+    c_.ClasseCourante = index >= 0 ? cmbClasse->itemText(index) : QString();
+    c_.NbElevesClasse = NbElevesDeClasse(c_, c_.ClasseCourante);
+    construireGrille();
+}
+
+void frmSaisie::fixerTitre()
+{
+    QString titre = titreDeBase();
+    if (!c_.NomFichier.isEmpty())
+        titre += QStringLiteral(" [") + c_.NomFichier + u']';
+    setWindowTitle(titre);
+}
+
+void frmSaisie::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!activee_) {
+        activee_ = true;
+        // Le message vient une fois la fenêtre affichée.
+        QTimer::singleShot(0, this, [this] { premiereActivation(); });
+    }
+}
+
+void frmSaisie::closeEvent(QCloseEvent *event)
+{
+    const bool parLeCadre = !quitterDemande_;
+    quitterDemande_ = false;
+    const bool rienEnAttente = !c_.DocumentModifie && !c_.ReglagesModifies;
+    if (!preparerFermeture()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // Fermée par son cadre sans rien en attente, la fenêtre rend la main au
+    // choix de session ; sinon le programme se termine.
+    if (parLeCadre && rienEnAttente)
+        emit retourSession();
+    else
+        emit quitter();
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+struct Compet;
+class Dialogues;
+class GrilleCompetences;
+class ModeleGrille;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// Base commune des deux espaces de travail, professeur et élève : en-tête de
+// l'établissement, menu, programme, domaine, classe et la grille des
+// compétences. Chaque espace n'ajoute que ses différences.
+class frmSaisie : public QWidget
+{
+    Q_OBJECT
+
+public:
+    frmSaisie(Compet &c, Dialogues &dialogues, QWidget *parent = nullptr);
+    ~frmSaisie() override;
+
+    // Chargement de la fenêtre : réglages dans l'en-tête, référentiel, domaines,
+    // document, classes et grille.
+    void charger();
+
+    GrilleCompetences *grille() const { return MSGrille2; }
+    ModeleGrille *modeleGrille() const { return modele_; }
+
+    // Le domaine et la classe affichés.
+    int domaineCourant() const { return domaineCourant_; }
+    QString classeAffichee() const;
+
+signals:
+    // Fenêtre fermée par son cadre sans rien en attente : retour au choix de session.
+    void retourSession();
+    // Fin du programme.
+    void quitter();
+
+protected:
+    // --- Ce que chaque espace précise.
+    virtual QString titreDeBase() const = 0;
+    virtual QString entreeProgramme() const = 0;
+    virtual QString texteCoinGrille() const = 0;
+    virtual double facteurHauteurEnTete() const = 0;
+    // Lecture du document à l'ouverture.
+    virtual void chargerDocument() = 0;
+    // Message de la première activation.
+    virtual void premiereActivation() = 0;
+    // Les élèves que montre la grille.
+    virtual QList<int> elevesAffiches() const = 0;
+    virtual void clicCellule(int ligne, int colonne) = 0;
+    virtual void clicEnTete(int colonne) = 0;
+    virtual void doubleClicNom(int ligne) = 0;
+    // Ce que la commande Quitter fait avant de fermer ; faux : on reste.
+    virtual bool preparerFermeture() = 0;
+
+    // --- Outils communs.
+    void construireGrille();
+    void rafraichirClasses();
+    void rafraichirEnTete();
+    void rafraichirLibelles();
+    void fixerTitre();
+    void choisirDomaine(int index);
+    void choisirClasse(int index);
+    // Lit le référentiel FichierCompet et reconstruit la liste des domaines.
+    void chargerReferentiel();
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+    Compet &c_;
+    Dialogues &dialogues_;
+    ModeleGrille *modele_ = nullptr;
+    bool charge_ = false;
+
+    // Contrôles, nommés comme dans tout le programme.
+    QGroupBox *fraEnTete = nullptr;
+    QLineEdit *txtCollege = nullptr;
+    QLineEdit *txtCode = nullptr;
+    QLineEdit *txtVille = nullptr;
+    QLineEdit *txtAnneeScolaire = nullptr;
+    QLineEdit *txtDate = nullptr;
+    QGroupBox *fraMenu = nullptr;
+    std::array<QPushButton *, 13> cmdMenu{};
+    QComboBox *cmbProgramme = nullptr;
+    QComboBox *cmbDomaine = nullptr;
+    QComboBox *cmbClasse = nullptr;
+    QLabel *lblNbCompV = nullptr;
+    QLabel *lblCommentDomaine = nullptr;
+    GrilleCompetences *MSGrille2 = nullptr;
+
+private:
+    void construireFenetre();
+    void relierEnTete(QLineEdit *champ, QString Compet::*valeur, QWidget *suivant);
+
+    int domaineCourant_ = 0;
+    bool activee_ = false;
+    bool quitterDemande_ = false;
+};

@@ -1,0 +1,133 @@
+#include "modelegrille.h"
+
+#include "document.h"
+
+#include <QColor>
+#include <QFont>
+
+ModeleGrille::ModeleGrille(Compet &c, QObject *parent) : QAbstractTableModel(parent), c_(c)
+{
+}
+
+void ModeleGrille::construire(int domaine, QList<int> eleves)
+{
+    beginResetModel();
+    domaine_ = domaine >= 1 && domaine <= c_.NbDomaines ? domaine : 0;
+    eleves_ = std::move(eleves);
+    enTetesCoches_.fill(false, nbCompetences() + 1);
+    // Les compteurs des élèves affichés suivent leurs coches et validations.
+    CalculerBilans(c_, eleves_);
+    endResetModel();
+}
+
+void ModeleGrille::rafraichir()
+{
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+int ModeleGrille::nbCompetences() const
+{
+    return domaine_ == 0 ? 0 : c_.Domaines[domaine_].NbCompet;
+}
+
+int ModeleGrille::eleve(int ligne) const
+{
+    return ligne >= 1 && ligne <= eleves_.size() ? eleves_[ligne - 1] : 0;
+}
+
+int ModeleGrille::competence(int colonne) const
+{
+    const int k = (colonne + 1) / 2;
+    if (colonne < 1 || k > nbCompetences())
+        return 0;
+    return c_.Domaines[domaine_].IndexCompet[k];
+}
+
+bool ModeleGrille::enTeteCoche(int colonne) const
+{
+    const int k = colonne / 2;
+    return estColonneMaitrise(colonne) && k < enTetesCoches_.size() && enTetesCoches_[k];
+}
+
+void ModeleGrille::fixerEnTeteCoche(int colonne, bool coche)
+{
+    const int k = colonne / 2;
+    if (!estColonneMaitrise(colonne) || k >= enTetesCoches_.size())
+        return;
+    enTetesCoches_[k] = coche;
+    emit headerDataChanged(Qt::Horizontal, colonne - 1, colonne - 1);
+}
+
+int ModeleGrille::rowCount(const QModelIndex &parent) const
+{
+    // Une classe sans élève garde une ligne vide.
+    return parent.isValid() ? 0 : qMax(1, int(eleves_.size()));
+}
+
+int ModeleGrille::columnCount(const QModelIndex &parent) const
+{
+    // Un domaine sans compétence garde une colonne vide.
+    return parent.isValid() ? 0 : qMax(1, 2 * nbCompetences());
+}
+
+QVariant ModeleGrille::data(const QModelIndex &index, int role) const
+{
+    const int i = eleve(index.row() + 1);
+    const int colonne = index.column() + 1;
+    const int j = competence(colonne);
+    if (i == 0 || j == 0)
+        return QVariant();
+    const Eleve &e = c_.Eleves[i];
+    const bool maitrise = estColonneMaitrise(colonne);
+    const bool coche = EstOui(maitrise ? e.Maitrise[j] : e.Acquis[j]);
+    switch (role) {
+    case RoleCoche:
+        return coche;
+    case Qt::DisplayRole:
+        // La date de la coche de l'élève s'affiche dans sa case.
+        return !maitrise && coche ? e.DateAcquis[j] : QString();
+    case Qt::BackgroundRole:
+        if (!maitrise && coche)
+            return QColor(192, 192, 192);
+        return QVariant();
+    case Qt::FontRole:
+        if (!maitrise)
+            return QFont(QStringLiteral("Arial Narrow"), 8);
+        return QVariant();
+    case Qt::ToolTipRole:
+        return c_.Domaines[domaine_].Compet[(colonne + 1) / 2];
+    default:
+        return QVariant();
+    }
+}
+
+QVariant ModeleGrille::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical) {
+        const int i = eleve(section + 1);
+        if (role == Qt::DisplayRole)
+            return i ? c_.Eleves[i].NomComplet() : QString();
+        if (role == Qt::FontRole && nomsEnGras_) {
+            QFont gras;
+            gras.setBold(true);
+            return gras;
+        }
+        return QVariant();
+    }
+    const int colonne = section + 1;
+    const int k = (colonne + 1) / 2;
+    if (k > nbCompetences())
+        return QVariant();
+    const bool maitrise = estColonneMaitrise(colonne);
+    switch (role) {
+    case Qt::DisplayRole:
+        return maitrise ? QStringLiteral("Maît.\n%1").arg(k) : c_.Domaines[domaine_].Compet[k];
+    case Qt::ToolTipRole:
+        return maitrise ? QStringLiteral("Maîtrise de la compétence %1").arg(k) : c_.Domaines[domaine_].Compet[k];
+    case RoleCoche:
+        return maitrise ? QVariant(enTeteCoche(colonne)) : QVariant();
+    default:
+        return QVariant();
+    }
+}
