@@ -17,7 +17,10 @@
 void InitialiserRepertoires(Compet &c)
 {
     c.RepProgramme = QCoreApplication::applicationDirPath();
-    c.RepInstallation = QStringLiteral(TESSERA_DATADIR);
+    // Installé ailleurs que prévu à la construction (cmake --install --prefix) :
+    // les données sont à côté, dans ../share/tessera.
+    const QString voisin = QDir(c.RepProgramme).filePath(QStringLiteral("../share/tessera"));
+    c.RepInstallation = QFileInfo(voisin).isDir() ? QDir::cleanPath(voisin) : QStringLiteral(TESSERA_DATADIR);
 }
 
 QString CheminFichierProgramme(const Compet &c, const QString &nom)

@@ -94,13 +94,13 @@ void frmSaisie::construireFenetre()
     // Menu.
     fraMenu = Nomme(new QGroupBox(QStringLiteral("Menu"), this), "fraMenu");
     auto *menu = new QVBoxLayout(fraMenu);
+    menu->setSpacing(4);
     for (int k = 0; k < 13; ++k) {
         auto *bouton = new QPushButton(QString::fromUtf16(Menu[size_t(k)].legende), fraMenu);
         bouton->setObjectName(QStringLiteral("cmdMenu_%1").arg(k));
         bouton->setProperty("index", k);
         bouton->setToolTip(QString::fromUtf16(Menu[size_t(k)].bulle));
         bouton->setAutoDefault(false);
-        bouton->setMinimumHeight(30);
         cmdMenu[size_t(k)] = bouton;
         if (k == 0) {
             bouton->hide();

@@ -13,9 +13,11 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStandardPaths>
 
 namespace {
 
@@ -152,7 +154,9 @@ bool frmSaisieProf::enregistrerSous()
         return false;
     QString propose = c_.NomFichier;
     if (propose.isEmpty())
-        propose = QStringLiteral("SansNom.") + c_.ExtFichier;
+        // Sans fichier, on propose le dossier Documents de l'utilisateur.
+        propose = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                      .filePath(QStringLiteral("SansNom.") + c_.ExtFichier);
     else if (propose.contains(u'.'))
         propose.chop(4);
     const QString chemin = dialogues_.fichierAEnregistrer(

@@ -358,7 +358,7 @@ private slots:
         }
         if (!chemin.isEmpty()) {
             QVERIFY(QFileInfo::exists(chemin));
-            QCOMPARE(dialogues_.nomsProposes.first(), u"SansNom.b2i"_qs);
+            QCOMPARE(QFileInfo(dialogues_.nomsProposes.first()).fileName(), u"SansNom.b2i"_qs);
             QCOMPARE(dialogues_.titresFichiers.first(), u"Enregistrer un fichier"_qs);
         }
     }
