@@ -18,12 +18,7 @@
 
 namespace {
 
-const QColor Fond(0xFB, 0xF7, 0xEF);
-const QColor Encre(0x1B, 0x2F, 0x45);
-const QColor EncreDouce(0x5A, 0x6B, 0x7D);
-const QColor Bleu(0x1F, 0x5F, 0xA8);
-const QColor Sarcelle(0x1A, 0x9E, 0x98);
-const QColor Orange(0xF0, 0x8A, 0x24);
+using namespace Palette;
 
 // Plus grande taille de police (en pixels) à laquelle `texte` tient sur une ligne.
 int TailleQuiTient(QFont police, const QString &texte, int taille, int largeur)

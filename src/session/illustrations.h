@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPixmap>
 #include <QPoint>
 #include <QSize>
@@ -8,6 +9,17 @@
 // échelle : chaque fonction rend une image de `taille` pixels logiques, à la
 // densité `ratio` de l'écran où elle s'affichera. Les emblèmes carrés sont
 // centrés dans la taille demandée, le reste de l'image est transparent.
+
+// La palette de l'accueil, commune aux dessins et à la fenêtre : bleu,
+// sarcelle, orange, sur fond crème.
+namespace Palette {
+inline const QColor Bleu(0x1F, 0x5F, 0xA8);
+inline const QColor Sarcelle(0x1A, 0x9E, 0x98);
+inline const QColor Orange(0xF0, 0x8A, 0x24);
+inline const QColor Encre(0x1B, 0x2F, 0x45);
+inline const QColor EncreDouce(0x5A, 0x6B, 0x7D);
+inline const QColor Fond(0xFB, 0xF7, 0xEF);
+} // namespace Palette
 
 // Scène de l'école : ciel, cour, arbres et bâtiment.
 QPixmap DessinerEcole(QSize taille, qreal ratio);
