@@ -167,8 +167,6 @@ void frmSaisie::construireFenetre()
     connect(MSGrille2, &GrilleCompetences::cliqueCellule, this, &frmSaisie::clicCellule);
     connect(MSGrille2, &GrilleCompetences::cliqueEnTete, this, &frmSaisie::clicEnTete);
     connect(MSGrille2, &GrilleCompetences::doubleCliqueNom, this, &frmSaisie::doubleClicNom);
-    // Un double-clic hors de la colonne des noms vaut un clic.
-    connect(MSGrille2, &GrilleCompetences::doubleCliqueCellule, this, &frmSaisie::clicCellule);
     connect(cmdMenu[12], &QPushButton::clicked, this, [this] {
         quitterDemande_ = true;
         close();
@@ -208,7 +206,6 @@ void frmSaisie::relierEnTete(QLineEdit *champ, QString Compet::*valeur, QWidget 
 
 void frmSaisie::charger()
 {
-    CurseurOccupe occupe;
     charge_ = false;
 
     // Taille d'après l'écran, centrée.

@@ -153,10 +153,10 @@ GrilleCompetences::GrilleCompetences(QWidget *parent) : QTableView(parent)
         setCurrentIndex(model()->index(0, section));
         emit cliqueEnTete(section + 1);
     });
+    // Qt émet « clicked » à chaque relâchement : un double-clic donne donc deux
+    // clics, ce qui est bien « un clic, puis le double-clic qui vaut un clic ».
     connect(this, &QAbstractItemView::clicked, this,
             [this](const QModelIndex &i) { emit cliqueCellule(i.row() + 1, i.column() + 1); });
-    connect(this, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex &i) { emit doubleCliqueCellule(i.row() + 1, i.column() + 1); });
     connect(noms, &QHeaderView::sectionDoubleClicked, this, [this](int section) { emit doubleCliqueNom(section + 1); });
 
     if (auto *coin = findChild<QAbstractButton *>())

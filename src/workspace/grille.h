@@ -60,7 +60,6 @@ public:
 signals:
     void cliqueEnTete(int colonne);
     void cliqueCellule(int ligne, int colonne);
-    void doubleCliqueCellule(int ligne, int colonne);
     void doubleCliqueNom(int ligne);
 
 protected:

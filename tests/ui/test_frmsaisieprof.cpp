@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -312,6 +313,54 @@ private slots:
         QCOMPARE(valides(4), u"2"_qs);
         QTest::keyClick(g, Qt::Key(touche));
         QCOMPARE(valides(4), QString());
+    }
+
+    void doubleClic()
+    {
+        // Un double-clic vaut un clic de plus : la case bascule deux fois.
+        ouvrir(fichierEssai());
+        GrilleCompetences *g = fenetre_->grille();
+        QSignalSpy clics(g, &GrilleCompetences::cliqueCellule);
+        // Double-clic réel : il passe par la fenêtre, qui reconnaît le second clic.
+        auto doubleCliquer = [this](QWidget *cible, QPoint point) {
+            QWindow *fenetre = fenetre_->windowHandle();
+            const QPoint p = cible->mapTo(fenetre_.get(), point);
+            QTest::mouseClick(fenetre, Qt::LeftButton, {}, p);
+            QTest::mouseDClick(fenetre, Qt::LeftButton, {}, p);
+        };
+        const QRect r = g->visualRect(g->model()->index(0, 1));
+        doubleCliquer(g->viewport(), r.center());
+        QCOMPARE(clics.count(), 2);
+        QCOMPARE(valides(1), QString());
+        QVERIFY(c_.DocumentModifie);
+        // Sur la colonne des noms, rien ne change.
+        c_.DocumentModifie = false;
+        doubleCliquer(g->verticalHeader()->viewport(), QPoint(10, 5));
+        QCOMPARE(valides(1), QString());
+        QVERIFY(!c_.DocumentModifie);
+    }
+
+    void dimensions()
+    {
+        ouvrir(fichierEssai());
+        GrilleCompetences *g = fenetre_->grille();
+        const int u = GrilleCompetences::unite();
+        QCOMPARE(u, qRound(2.3 * 22));
+        for (int largeur : {1400, 700}) {
+            fenetre_->resize(largeur, 700);
+            QCoreApplication::processEvents();
+            const int w = g->largeurGrille();
+            const int n = fenetre_->modeleGrille()->nbCompetences();
+            QCOMPARE(n, 4);
+            QVERIFY(qAbs(g->verticalHeader()->width() - 0.2 * w) <= 1);
+            QCOMPARE(g->horizontalHeader()->sectionSize(1), u);
+            const int attendu = qMax(2 * u, int((0.8 * w - n * u) / n));
+            QCOMPARE(g->horizontalHeader()->sectionSize(0), attendu);
+            QCOMPARE(g->verticalHeader()->sectionSize(0), 22 + 2);
+        }
+        // Ligne 0 : 3,5 fois la hauteur des trois lignes de consignes.
+        const int ligne = QFontMetrics(g->horizontalHeader()->font()).lineSpacing();
+        QVERIFY(g->horizontalHeader()->height() >= 3 * 3 * ligne);
     }
 
     void fermeture_data()
