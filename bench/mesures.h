@@ -46,14 +46,17 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &r : runs) {
-            std::string nom = r.benchmark_name();
+            // « BM_x/real_time » est rangé sous « BM_x ».
+            std::string nom = r.run_name.str();
+            if (const auto pos = nom.find("/real_time"); pos != std::string::npos)
+                nom.erase(pos, 10);
             const double ms = r.GetAdjustedRealTime() * 1e3
                 / benchmark::GetTimeUnitMultiplier(r.time_unit);
             if (r.run_type == Run::RT_Aggregate) {
                 if (r.aggregate_name == "median")
-                    medianes[r.run_name.str()] = ms;
-            } else if (!medianes.count(r.run_name.str())) {
-                medianes[r.run_name.str()] = ms;
+                    medianes[nom] = ms;
+            } else if (!medianes.count(nom)) {
+                medianes[nom] = ms;
             }
         }
         ConsoleReporter::ReportRuns(runs);

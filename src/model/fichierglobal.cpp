@@ -48,17 +48,40 @@ EcrivainLignes::EcrivainLignes(const Compet &c)
 
 void EcrivainLignes::ecrireValeur(char *&p, const QString &valeur)
 {
-    EncoderDans(p, valeur, &perte_);
-    // Les caractères interdits sont ASCII : on les corrige dans les octets écrits.
+    if (EstOui(valeur)) {
+        std::memcpy(p, "Oui", 3);
+        p += 3;
+        return;
+    }
+    // Les caractères interdits sont ASCII : on les corrige au passage.
+    const qsizetype n = valeur.size();
+    const QChar *texte = valeur.constData();
     bool corrigee = false;
-    for (char *q = p, *fin = p + valeur.size(); q < fin; ++q) {
-        if (*q == ';' || *q == '\t' || *q == '\r' || *q == '\n') {
-            *q = *q == ';' ? ',' : ' ';
+    bool ascii = true;
+    for (qsizetype k = 0; k < n; ++k) {
+        const char16_t u = texte[k].unicode();
+        if (u >= 0x80) {
+            ascii = false;
+            break;
+        }
+        char octet = char(u);
+        if (octet == ';' || octet == '\t' || octet == '\r' || octet == '\n') {
+            octet = octet == ';' ? ',' : ' ';
             corrigee = true;
+        }
+        p[k] = octet;
+    }
+    if (!ascii) {
+        EncoderDans(p, valeur, &perte_);
+        for (char *q = p, *fin = p + n; q < fin; ++q) {
+            if (*q == ';' || *q == '\t' || *q == '\r' || *q == '\n') {
+                *q = *q == ';' ? ',' : ' ';
+                corrigee = true;
+            }
         }
     }
     valeursCorrigees_ += corrigee ? 1 : 0;
-    p += valeur.size();
+    p += n;
 }
 
 void EcrivainLignes::ajouterTexte(QByteArray &dest, const QString &valeur)
