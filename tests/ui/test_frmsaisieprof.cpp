@@ -291,9 +291,15 @@ private slots:
         QVERIFY(dialogues_.dernier().texte.startsWith(u"En cliquant ici, vous supprimez"_qs));
         QCOMPARE(valides(1) + valides(3) + valides(4), QString());
         QVERIFY(!fenetre_->modeleGrille()->enTeteCoche(2));
-        // Chaque reconstruction de la grille repart d'en-têtes vides.
+        // L'en-tête coché n'est qu'un état d'affichage : chaque reconstruction
+        // de la grille repart d'en-têtes vides, quelles que soient les validations.
+        dialogues_.reponses << Reponse::Oui;
         cliquerEnTete(2);
-        QVERIFY(dialogues_.dernier().texte.startsWith(u"En cliquant ici, vous supprimez"_qs) == false);
+        QVERIFY(fenetre_->modeleGrille()->enTeteCoche(2));
+        choisirDomaine(u"N1 - Adopter une attitude responsable"_qs);
+        choisirDomaine(u"N1 - S'approprier un environnement informatique de travail"_qs);
+        QVERIFY(!fenetre_->modeleGrille()->enTeteCoche(2));
+        QCOMPARE(valides(1), u"1"_qs);
     }
 
     void clavier_data()
