@@ -492,14 +492,6 @@ CompteRendu ChargerFichierGlobal(Compet &c, const QString &chemin)
         }
         lignesEleves.push_back({ligne, int(k) + 1});
     }
-    if (lignesEleves.size() > size_t(MaxEleves))
-        return CompteRendu::echec(
-            QStringLiteral("Le fichier « %1 » compte %2 élèves ; Tessera en accepte au plus %3. "
-                           "Il n'a pas été ouvert.")
-                .arg(NomAffiche(chemin))
-                .arg(lignesEleves.size())
-                .arg(MaxEleves));
-
     char sep = ';';
     if (!lignesEleves.empty()) {
         const QByteArrayView premiere = lignesEleves.front().texte;
@@ -507,7 +499,7 @@ CompteRendu ChargerFichierGlobal(Compet &c, const QString &chemin)
     }
 
     Document doc;
-    doc.Eleves.reserver(int(lignesEleves.size()));
+    doc.Eleves.reserver(int(qMin(lignesEleves.size(), size_t(MaxEleves))));
     Interneur interneur(encodage);
     std::vector<Champ> champs;
     Champ tete[10] = {};
@@ -544,6 +536,12 @@ CompteRendu ChargerFichierGlobal(Compet &c, const QString &chemin)
         if (!LireGroupesALaSuite(ligne, tete[9].fin, sep, n, e, interneur, signature))
             groupesManquants += LireGroupesParEtiquette(ligne, sep, n, e, interneur, champs, signature);
 
+        if (doc.Eleves.taille() == MaxEleves)
+            return CompteRendu::echec(
+                QStringLiteral("Le fichier « %1 » compte plus de %2 élèves, la limite de Tessera : "
+                               "il n'a pas été ouvert.")
+                    .arg(NomAffiche(chemin))
+                    .arg(MaxEleves));
         doc.Eleves.ajouter(std::move(e));
         derniere = ligne;
         std::copy(std::begin(tete), std::begin(tete) + 5, std::begin(teteDerniere));

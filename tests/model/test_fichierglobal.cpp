@@ -201,6 +201,17 @@ private slots:
         QCOMPARE(c.Eleves[2].Nom, QStringLiteral("DUPONT"));
     }
 
+    void limiteComptantLesSeulsEleves()
+    {
+        // 2000 élèves et une ligne incomplète : la limite ne compte que les élèves.
+        Compet c;
+        const QByteArray octets = "RudoZ2u.txt\r\n" + (LigneType + "\r\n").repeated(2000) + "incomplete;ligne\r\n";
+        const CompteRendu cr = ChargerFichierGlobal(c, ecrire(octets, u"limite.b2i"_qs));
+        QVERIFY(cr.reussi);
+        QVERIFY(!cr.message.isEmpty());
+        QCOMPARE(c.NbEleves, 2000);
+    }
+
     void groupeIntrouvableLaisseVide()
     {
         QByteArray ligne = LigneType;
