@@ -1,6 +1,7 @@
 #include "frmdem2.h"
 
 #include "commun/dialogues.h"
+#include "commun/nommer.h"
 #include "document.h"
 #include "fichierglobal.h"
 #include "reglages.h"
@@ -44,13 +45,6 @@ QString ConseilProf()
     return QStringLiteral("Après installation, vous devez choisir l'option Professeur, puis saisir un mot de passe de "
                           "4 caractères, confirmez ce mot de passe puis validez.")
         + u'\n' + QStringLiteral("Dans le cas d'une mise à jour de l'installation, reprenez l'ancien mot de passe. ");
-}
-
-template <class W>
-W *Nommer(W *widget, const QString &nom)
-{
-    widget->setObjectName(nom);
-    return widget;
 }
 
 QLabel *NouvelleEtiquette(QWidget *parent, const QString &nom, const QString &texte)

@@ -2,6 +2,7 @@
 
 #include "commun/curseur.h"
 #include "commun/dialogues.h"
+#include "commun/nommer.h"
 #include "compet.h"
 #include "dates.h"
 #include "document.h"
@@ -48,13 +49,6 @@ constexpr std::array<EntreeMenu, 13> Menu = {{
     {u"&Quitter", u"Quitter le programme"},
 }};
 
-template <class T>
-T *Nomme(T *widget, const char *nom)
-{
-    widget->setObjectName(QString::fromLatin1(nom));
-    return widget;
-}
-
 } // namespace
 
 frmSaisie::frmSaisie(Compet &c, Dialogues &dialogues, QWidget *parent)
@@ -69,12 +63,12 @@ frmSaisie::~frmSaisie() = default;
 void frmSaisie::construireFenetre()
 {
     // En-tête de l'établissement.
-    fraEnTete = Nomme(new QGroupBox(QStringLiteral("Etablissement"), this), "fraEnTete");
-    txtCollege = Nomme(new QLineEdit(fraEnTete), "txtCollege");
-    txtCode = Nomme(new QLineEdit(fraEnTete), "txtCode");
-    txtVille = Nomme(new QLineEdit(fraEnTete), "txtVille");
-    txtAnneeScolaire = Nomme(new QLineEdit(fraEnTete), "txtAnneeScolaire");
-    txtDate = Nomme(new QLineEdit(fraEnTete), "txtDate");
+    fraEnTete = Nommer(new QGroupBox(QStringLiteral("Etablissement"), this), QStringLiteral("fraEnTete"));
+    txtCollege = Nommer(new QLineEdit(fraEnTete), QStringLiteral("txtCollege"));
+    txtCode = Nommer(new QLineEdit(fraEnTete), QStringLiteral("txtCode"));
+    txtVille = Nommer(new QLineEdit(fraEnTete), QStringLiteral("txtVille"));
+    txtAnneeScolaire = Nommer(new QLineEdit(fraEnTete), QStringLiteral("txtAnneeScolaire"));
+    txtDate = Nommer(new QLineEdit(fraEnTete), QStringLiteral("txtDate"));
     txtCode->setMaximumWidth(110);
     txtAnneeScolaire->setMaximumWidth(100);
     txtDate->setMaximumWidth(100);
@@ -92,7 +86,7 @@ void frmSaisie::construireFenetre()
     ajouter(QStringLiteral("Date de saisie :"), txtDate, 0);
 
     // Menu.
-    fraMenu = Nomme(new QGroupBox(QStringLiteral("Menu"), this), "fraMenu");
+    fraMenu = Nommer(new QGroupBox(QStringLiteral("Menu"), this), QStringLiteral("fraMenu"));
     auto *menu = new QVBoxLayout(fraMenu);
     menu->setSpacing(4);
     for (int k = 0; k < 13; ++k) {
@@ -113,11 +107,11 @@ void frmSaisie::construireFenetre()
     fraMenu->setFixedWidth(170);
 
     // Programme, domaine, classe.
-    cmbProgramme = Nomme(new QComboBox(this), "cmbProgramme");
-    cmbDomaine = Nomme(new QComboBox(this), "cmbDomaine");
-    cmbClasse = Nomme(new QComboBox(this), "cmbClasse");
-    lblNbCompV = Nomme(new QLabel(this), "lblNbCompV");
-    lblCommentDomaine = Nomme(new QLabel(this), "lblCommentDomaine");
+    cmbProgramme = Nommer(new QComboBox(this), QStringLiteral("cmbProgramme"));
+    cmbDomaine = Nommer(new QComboBox(this), QStringLiteral("cmbDomaine"));
+    cmbClasse = Nommer(new QComboBox(this), QStringLiteral("cmbClasse"));
+    lblNbCompV = Nommer(new QLabel(this), QStringLiteral("lblNbCompV"));
+    lblCommentDomaine = Nommer(new QLabel(this), QStringLiteral("lblCommentDomaine"));
     lblNbCompV->setToolTip(QStringLiteral("Compétences du domaine / compétences comptées du programme"));
     lblCommentDomaine->setWordWrap(true);
     QFont italique = lblCommentDomaine->font();
