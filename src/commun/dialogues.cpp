@@ -11,6 +11,8 @@ Reponse DialoguesQt::message(QWidget *parent, const QString &titre, const QStrin
     boite.setWindowTitle(titre);
     QString affiche = texte;
     affiche.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // Les messages citent des noms lus dans les fichiers : jamais interprétés comme du HTML.
+    boite.setTextFormat(Qt::PlainText);
     boite.setText(affiche);
     switch (icone) {
     case Icone::Aucune: boite.setIcon(QMessageBox::NoIcon); break;
@@ -40,17 +42,35 @@ Reponse DialoguesQt::message(QWidget *parent, const QString &titre, const QStrin
     }
 }
 
-QString DialoguesQt::fichierAEnregistrer(QWidget *parent, const QString &titre, const QString &nomPropose,
-                                         const QString &filtre, const QString &extension)
+QString DialoguesQt::fichierAEnregistrer(QWidget *parent, const QString &titre, const QString &dossier,
+                                         const QString &nomPropose, const QString &filtre, const QString &extension)
 {
-    QFileDialog boite(parent, titre, nomPropose, filtre);
+    QFileDialog boite(parent, titre, dossier, filtre);
     boite.setAcceptMode(QFileDialog::AcceptSave);
     boite.setFileMode(QFileDialog::AnyFile);
     boite.setDefaultSuffix(extension);
     boite.setOption(QFileDialog::DontConfirmOverwrite, false);
+    // Le nom seul, relatif au dossier : un chemin entier dont le dossier
+    // manque finirait, privé de son « / », dans la case du nom.
     if (!nomPropose.isEmpty())
         boite.selectFile(nomPropose);
     if (boite.exec() != QDialog::Accepted || boite.selectedFiles().isEmpty())
         return QString();
+    return boite.selectedFiles().constFirst();
+}
+
+QString DialoguesQt::fichierAOuvrir(QWidget *parent, const QString &titre, const QString &dossier,
+                                    const QStringList &filtres, int *filtreChoisi)
+{
+    QFileDialog boite(parent, titre, dossier);
+    boite.setAcceptMode(QFileDialog::AcceptOpen);
+    boite.setFileMode(QFileDialog::ExistingFile);
+    boite.setNameFilters(filtres);
+    if (!filtres.isEmpty())
+        boite.selectNameFilter(filtres.constFirst());
+    if (boite.exec() != QDialog::Accepted || boite.selectedFiles().isEmpty())
+        return QString();
+    if (filtreChoisi)
+        *filtreChoisi = int(filtres.indexOf(boite.selectedNameFilter()));
     return boite.selectedFiles().constFirst();
 }

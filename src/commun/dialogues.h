@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -21,10 +22,20 @@ public:
     virtual Reponse message(QWidget *parent, const QString &titre, const QString &texte, Icone icone,
                             Boutons boutons, Reponse parDefaut) = 0;
 
-    // Boîte d'enregistrement : le chemin choisi, vide si l'utilisateur annule.
-    // `filtre` est au format de Qt (« Fichier b2i (*.b2i) »).
-    virtual QString fichierAEnregistrer(QWidget *parent, const QString &titre, const QString &nomPropose,
-                                        const QString &filtre, const QString &extension) = 0;
+    // Boîte d'enregistrement ouverte dans `dossier` (un dossier qui existe),
+    // `nomPropose` (un nom de fichier seul) dans la case du nom : le chemin
+    // choisi, vide si l'utilisateur annule. `filtre` est au format de Qt
+    // (« Fichier b2i (*.b2i) »).
+    virtual QString fichierAEnregistrer(QWidget *parent, const QString &titre, const QString &dossier,
+                                        const QString &nomPropose, const QString &filtre,
+                                        const QString &extension) = 0;
+
+    // Boîte d'ouverture d'un fichier qui existe, ouverte dans `dossier` (un
+    // dossier qui existe) ; `filtres` au format de Qt, le premier choisi
+    // d'avance. Rend le chemin choisi (vide : annulé) et, dans `filtreChoisi`,
+    // le rang du filtre retenu.
+    virtual QString fichierAOuvrir(QWidget *parent, const QString &titre, const QString &dossier,
+                                   const QStringList &filtres, int *filtreChoisi) = 0;
 
     void information(QWidget *parent, const QString &titre, const QString &texte,
                      Icone icone = Icone::Avertissement)
@@ -44,6 +55,8 @@ class DialoguesQt : public Dialogues
 public:
     Reponse message(QWidget *parent, const QString &titre, const QString &texte, Icone icone,
                     Boutons boutons, Reponse parDefaut) override;
-    QString fichierAEnregistrer(QWidget *parent, const QString &titre, const QString &nomPropose,
-                                const QString &filtre, const QString &extension) override;
+    QString fichierAEnregistrer(QWidget *parent, const QString &titre, const QString &dossier,
+                                const QString &nomPropose, const QString &filtre, const QString &extension) override;
+    QString fichierAOuvrir(QWidget *parent, const QString &titre, const QString &dossier, const QStringList &filtres,
+                           int *filtreChoisi) override;
 };

@@ -7,8 +7,10 @@
 
 // Dates telles que les élèves et les professeurs les tapent, jour en premier.
 
-// Lit « j/m/aaaa », « j/m/aa » (séparateurs / - . ou blanc) ; une année à deux
-// chiffres vaut 20aa jusqu'à 29, 19aa à partir de 30.
+// Lit « j/m/aaaa », « j/m/aa » (séparateurs / - . ou blanc, blancs permis
+// autour) ; une année à deux chiffres vaut 20aa jusqu'à 29, 19aa à partir de
+// 30. Une date impossible (« 31/02/2003 ») n'est pas une date. La lecture ne
+// revient jamais en arrière : son temps suit la longueur du texte.
 std::optional<QDate> LireDate(const QString &texte);
 
 // « 5/3/1990 » devient « 05/03/1990 » ; un texte qui ne se lit pas comme une
@@ -32,6 +34,11 @@ struct AnneeScolaire
 // va de a - 1 à a ; à partir du 31 août, de a à a + 1.
 std::optional<AnneeScolaire> AnneeScolaireDe(const QString &dateSaisie);
 
-// Met une année scolaire tapée sous la forme « aaaa/aaaa » (« 2002-2003 »,
-// « 2002/03 », « 2002 ») ; un autre texte est rendu tel quel.
+// Lit une année scolaire tapée : « 2002/2003 », « 2002-2003 », « 2002 2003 »,
+// « 2002/03 » ou « 2002 » seul ; la fin suit toujours le début d'un an
+// (« 2002/2004 », « 2002-0023 » ne sont pas des années scolaires).
+std::optional<AnneeScolaire> LireAnneeScolaire(const QString &texte);
+
+// Met une année scolaire tapée sous la forme « aaaa/aaaa » ; un texte qui
+// n'est pas une année scolaire est rendu tel quel.
 QString FormaterAnneeScolaire(const QString &texte);

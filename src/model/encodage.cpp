@@ -98,6 +98,26 @@ Encodage DetecterEncodage(QByteArrayView octets)
     return EstUtf8Valide(octets) ? Encodage::Utf8 : Encodage::Windows1252;
 }
 
+Encodage EncodageFichierDuProgramme(QByteArrayView octets)
+{
+    return LongueurBom(octets) > 0 ? Encodage::Utf8 : Encodage::Windows1252;
+}
+
+std::optional<QString> DecoderUtf16(QByteArrayView octets)
+{
+    const bool petitBoutiste = octets.startsWith("\xFF\xFE");
+    if (!petitBoutiste && !octets.startsWith("\xFE\xFF"))
+        return std::nullopt;
+    QString texte;
+    texte.reserve((octets.size() - 2) / 2);
+    for (qsizetype k = 2; k + 1 < octets.size(); k += 2) {
+        const auto a = static_cast<unsigned char>(octets[k]);
+        const auto b = static_cast<unsigned char>(octets[k + 1]);
+        texte.append(QChar(char16_t(petitBoutiste ? (b << 8 | a) : (a << 8 | b))));
+    }
+    return texte;
+}
+
 QString DecoderTexte(QByteArrayView octets, Encodage encodage)
 {
     if (octets.isEmpty())

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 // Les fichiers du programme sont du texte 8 bits : on écrit en Windows-1252 avec
 // des fins de ligne CR LF, comme les fichiers existants ; on lit le Windows-1252,
 // et l'UTF-8 (avec ou sans BOM) quand les octets sont de l'UTF-8 valide, car les
@@ -18,6 +20,15 @@ qsizetype LongueurBom(QByteArrayView octets);
 
 // UTF-8 s'il y a un BOM ou si les octets forment de l'UTF-8 valide, sinon Windows-1252.
 Encodage DetecterEncodage(QByteArrayView octets);
+
+// Un fichier que le programme a lui-même écrit (fichier global ou élève) est
+// en Windows-1252, même quand ses octets forment par hasard de l'UTF-8 valide
+// (« Ã‰LODIE ») ; seul un BOM dit qu'il a été réenregistré en UTF-8.
+Encodage EncodageFichierDuProgramme(QByteArrayView octets);
+
+// Texte UTF-16 annoncé par son BOM (FF FE ou FE FF), comme l'écrivent les
+// tableurs en « texte Unicode » ; rien pour un autre contenu.
+std::optional<QString> DecoderUtf16(QByteArrayView octets);
 
 // Décode un morceau d'octets dont l'encodage est connu.
 QString DecoderTexte(QByteArrayView octets, Encodage encodage);

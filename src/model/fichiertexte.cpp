@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 
 #include <cstring>
 
@@ -24,20 +25,37 @@ CompteRendu LireOctets(const QString &chemin, QByteArray &octets)
     if (info.isDir())
         return CompteRendu::echec(
             QStringLiteral("« %1 » est un dossier et non un fichier.").arg(NomAffiche(chemin)));
-    if (info.size() > TailleMaxFichier)
+    // Un périphérique (/dev/zero), un tube nommé ou une prise n'ont pas de
+    // taille : on les refuse avant de les ouvrir, qui pourrait bloquer.
+    if (!info.isFile())
+        return CompteRendu::echec(
+            QStringLiteral("« %1 » n'est pas un fichier ordinaire : Tessera ne le lit pas.").arg(NomAffiche(chemin)));
+    const auto tropGros = [&chemin](qint64 taille) {
         return CompteRendu::echec(
             QStringLiteral("Le fichier « %1 » est trop volumineux (%2 Mo) pour être un fichier de Tessera.")
                 .arg(NomAffiche(chemin))
-                .arg(info.size() / (1024 * 1024)));
+                .arg(taille / (1024 * 1024)));
+    };
+    if (info.size() > TailleMaxFichier)
+        return tropGros(info.size());
     QFile fichier(chemin);
     if (!fichier.open(QIODevice::ReadOnly))
         return CompteRendu::echec(
             QStringLiteral("Le fichier « %1 » ne peut pas être lu : vérifiez les droits d'accès.")
                 .arg(NomAffiche(chemin)));
-    octets = fichier.readAll();
+    // Jamais plus que la limite et un octet, même si le fichier grandit pendant la lecture.
+    octets = fichier.read(TailleMaxFichier + 1);
     if (fichier.error() != QFileDevice::NoError)
         return CompteRendu::echec(
             QStringLiteral("Erreur de lecture du fichier « %1 ».").arg(NomAffiche(chemin)));
+    if (octets.size() > TailleMaxFichier)
+        return tropGros(octets.size());
+    // Texte « Unicode » d'un tableur : UTF-16 avec BOM, ramené en UTF-8 avec
+    // BOM. Ses caractères latins y laissent des octets nuls, que n'a jamais un
+    // fichier Windows-1252 : un nom commençant par « ÿþ » n'est pas un BOM.
+    if (std::memchr(octets.constData(), '\0', static_cast<size_t>(octets.size())) != nullptr)
+        if (const auto utf16 = DecoderUtf16(octets))
+            octets = "\xEF\xBB\xBF" + utf16->toUtf8();
     if (std::memchr(octets.constData(), '\0', static_cast<size_t>(octets.size())) != nullptr)
         return CompteRendu::echec(
             QStringLiteral("Le fichier « %1 » n'est pas un fichier texte.").arg(NomAffiche(chemin)));
@@ -111,11 +129,25 @@ CompteRendu EcrireFichierTexte(const QString &chemin, const QByteArray &contenu)
             QStringLiteral("Impossible d'enregistrer « %1 » : le dossier n'existe pas "
                            "ou n'est pas accessible en écriture.")
                 .arg(nom));
-    if (fichier.write(contenu) != contenu.size() || !fichier.commit())
+    // QSaveFile garde les petites écritures dans son tampon : sans flush()
+    // explicite, un disque plein ne se voit qu'à commit(), qui ne le signale
+    // pas toujours. On vérifie donc chaque étape avant de remplacer le fichier.
+    const bool ecrit = fichier.write(contenu) == contenu.size() && fichier.flush();
+    if (!ecrit || !fichier.commit()) {
+        fichier.cancelWriting();
+        const QString dossier = QFileInfo(chemin).absolutePath();
+        const QStorageInfo volume(dossier);
+        if (volume.isValid() && volume.bytesAvailable() < contenu.size() + 4096)
+            return CompteRendu::echec(
+                QStringLiteral("L'enregistrement de « %1 » a échoué : le disque est plein. "
+                               "Le fichier précédent est intact. Libérez de la place ou enregistrez "
+                               "ailleurs.")
+                    .arg(nom));
         return CompteRendu::echec(
-            QStringLiteral("L'enregistrement de « %1 » a échoué (disque plein ou retiré ?). "
+            QStringLiteral("L'enregistrement de « %1 » a échoué (disque retiré ou protégé en écriture ?). "
                            "Le fichier précédent est intact.")
                 .arg(nom));
+    }
     return {};
 }
 

@@ -11,6 +11,10 @@
 
 namespace {
 
+// 200 compétences d'un paragraphe chacune tiennent dans bien moins qu'un
+// mégaoctet : au-delà, ce n'est pas un référentiel, et on ne le découpe pas.
+constexpr qint64 TailleMaxReferentiel = 1024 * 1024;
+
 void ViderReferentiel(Referentiel &r)
 {
     r.NumCompet.vider();
@@ -26,16 +30,6 @@ void ViderReferentiel(Referentiel &r)
     r.FinCol1 = 0;
     r.Domaines.vider();
     r.NbDomaines = 0;
-}
-
-// Nombre de suites de compétences consécutives de même domaine.
-int CompterDomaines(const Referentiel &r)
-{
-    int n = r.NbCompet > 0 ? 1 : 0;
-    for (int j = 2; j <= r.NbCompet; ++j)
-        if (r.DomaineCompet[j] != r.DomaineCompet[j - 1])
-            ++n;
-    return n;
 }
 
 // Découpe une ligne de compétence ; `sep` est le séparateur en cours.
@@ -74,12 +68,13 @@ bool EstNumerotee(const Compet &c, int j)
 
 CompteRendu ChargerReferentiel(Compet &c)
 {
-    ViderReferentiel(c);
-
+    // Un référentiel refusé (trop grand, illisible) laisse en place celui qui
+    // était chargé ; seul un fichier introuvable laisse les tables vides.
     const QString nom = c.FichierCompet;
     // Le nom vient des réglages ou de la première ligne d'un fichier global :
     // il désigne un fichier du dossier du programme, jamais un autre chemin.
     if (nom.isEmpty() || QFileInfo(nom).fileName() != nom || nom == QStringLiteral("..")) {
+        ViderReferentiel(c);
         c.FichierCompet.clear();
         c.ExtFichier.clear();
         if (nom.isEmpty())
@@ -91,12 +86,26 @@ CompteRendu ChargerReferentiel(Compet &c)
     }
 
     const QString chemin = CheminFichierProgramme(c, nom);
+    if (QFileInfo(chemin).isFile() && QFileInfo(chemin).size() > TailleMaxReferentiel)
+        return CompteRendu::echec(
+            QStringLiteral("Le référentiel « %1 » est trop volumineux pour être un référentiel (%2 Ko) : "
+                           "il n'a pas été chargé.")
+                .arg(NomAffiche(chemin))
+                .arg(QFileInfo(chemin).size() / 1024));
     FichierLu lu;
     if (CompteRendu cr = LireLignes(chemin, lu); !cr) {
         if (cr.introuvable) {
-            c.FichierCompet.clear();
-            c.ExtFichier.clear();
-            cr.message = QStringLiteral("Le référentiel « %1 » est introuvable.").arg(nom);
+            ViderReferentiel(c);
+            // Le nom est gardé (réglages, fichier global) : remettre le fichier
+            // à côté du programme suffit à tout réparer au prochain lancement.
+            QStringList dossiers;
+            for (const QString &rep : {c.RepProgramme, c.RepInstallation})
+                if (!rep.isEmpty() && !dossiers.contains(NomAffiche(rep)))
+                    dossiers << NomAffiche(rep);
+            cr.message = QStringLiteral("Le référentiel « %1 » est introuvable. Il a été cherché dans :\n%2\n"
+                                        "Remettez ce fichier dans l'un de ces dossiers puis relancez Tessera : "
+                                        "le fichier global et le choix du programme sont conservés.")
+                             .arg(nom, dossiers.join(u'\n'));
         }
         return cr;
     }
@@ -108,8 +117,15 @@ CompteRendu ChargerReferentiel(Compet &c)
     r.TitreProgramme = c.TitreProgramme;
     r.ExtFichier = c.ExtFichier;
 
+    auto refus = [&](const QString &quoi) {
+        return CompteRendu::echec(
+            QStringLiteral("Le référentiel « %1 » compte %2 ; Tessera n'en accepte pas davantage. "
+                           "Il n'a pas été chargé.")
+                .arg(nom, quoi));
+    };
     QChar sep = u';';
     QString commentairePrecedent;
+    int domaines = 0;
     auto ajouterLigneLivret = [&r](const QString &ligne) {
         r.LigneLivret.ajouter(ligne);
         ++r.NbLignesLivret;
@@ -156,25 +172,21 @@ CompteRendu ChargerReferentiel(Compet &c)
         } else if (ligne.isEmpty()) {
             ajouterLigneLivret(QStringLiteral("Saut"));
         } else {
+            if (r.NbCompet == MaxCompet)
+                return refus(QStringLiteral("plus de %1 compétences").arg(MaxCompet));
             AjouterCompetence(r, ligne, sep, commentairePrecedent);
+            if (r.NbCompet == 1 || r.DomaineCompet[r.NbCompet] != r.DomaineCompet[r.NbCompet - 1])
+                ++domaines;
+            if (domaines > MaxDomaines)
+                return refus(QStringLiteral("plus de %1 domaines").arg(MaxDomaines));
             ajouterLigneLivret(r.TexteCompet[r.NbCompet]);
         }
+        // On s'arrête dès qu'une borne est dépassée, sans lire la suite.
+        if (r.NbLignesLivret > MaxLignesLivret)
+            return refus(QStringLiteral("plus de %1 lignes de livret").arg(MaxLignesLivret));
     }
     if (r.FinCol1 == 0)
         r.FinCol1 = r.NbCompet;
-
-    auto refus = [&](const QString &quoi) {
-        return CompteRendu::echec(
-            QStringLiteral("Le référentiel « %1 » compte %2 ; Tessera n'en accepte pas davantage. "
-                           "Il n'a pas été chargé.")
-                .arg(nom, quoi));
-    };
-    if (r.NbCompet > MaxCompet)
-        return refus(QStringLiteral("%1 compétences, au-delà de %2").arg(r.NbCompet).arg(MaxCompet));
-    if (r.NbLignesLivret > MaxLignesLivret)
-        return refus(QStringLiteral("%1 lignes de livret, au-delà de %2").arg(r.NbLignesLivret).arg(MaxLignesLivret));
-    if (CompterDomaines(r) > MaxDomaines)
-        return refus(QStringLiteral("%1 domaines, au-delà de %2").arg(CompterDomaines(r)).arg(MaxDomaines));
 
     static_cast<Referentiel &>(c) = std::move(r);
     return {};

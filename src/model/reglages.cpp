@@ -11,6 +11,10 @@
 namespace {
 
 constexpr int IterationsEmpreinte = 20000;
+// Un fichier de réglages peut demander davantage d'itérations (un mot de passe
+// créé par une version future) ; au-delà de cette borne, une vérification
+// bloquerait le programme des secondes entières : l'empreinte est refusée.
+constexpr int IterationsMax = 5 * IterationsEmpreinte;
 const QString PrefixeEmpreinte = QStringLiteral("pbkdf2-sha256");
 
 QSettings Reglages()
@@ -78,9 +82,16 @@ CompteRendu EcrireReglages(Compet &c)
     }
     s.setValue(QStringLiteral("FichierCompet"), c.FichierCompet);
     // Une liste de classe ou un fichier GEP ouvert en dernier n'est pas rouvert.
-    const bool fichierDuProgramme = !c.ExtFichier.isEmpty()
-        && c.NomFichier.right(3).compare(c.ExtFichier, Qt::CaseInsensitive) == 0;
-    s.setValue(QStringLiteral("NomFichier"), fichierDuProgramme ? c.NomFichier : QString());
+    // Sans fichier attaché (un dernier fichier illisible au lancement, une clé
+    // USB absente), le chemin gardé reste celui qu'il était : il ne change que
+    // quand le professeur attache un autre fichier.
+    // Sans référentiel lu (fichier introuvable), l'extension du programme
+    // n'est pas connue : le chemin gardé ne bouge pas non plus.
+    if (!c.NomFichier.isEmpty() && !c.NumCompet.estVide()) {
+        const bool fichierDuProgramme = !c.ExtFichier.isEmpty()
+            && c.NomFichier.right(3).compare(c.ExtFichier, Qt::CaseInsensitive) == 0;
+        s.setValue(QStringLiteral("NomFichier"), fichierDuProgramme ? c.NomFichier : QString());
+    }
     s.endGroup();
     s.sync();
     c.ReglagesModifies = false;
@@ -122,7 +133,7 @@ bool MotDePasseCorrect(const QString &enregistre, const QString &saisie)
         return false;
     bool ok = false;
     const int iterations = parties[1].toInt(&ok);
-    if (!ok || iterations < 1 || iterations > 10'000'000)
+    if (!ok || iterations < 1 || iterations > IterationsMax)
         return false;
     const QByteArray sel = QByteArray::fromHex(parties[2].toLatin1());
     return Empreinte(saisie, sel, iterations) == enregistre;

@@ -11,7 +11,9 @@
 void LireReglages(Compet &c);
 
 // Enregistre les réglages ; le mot de passe seulement hors session élève,
-// NomFichier seulement quand son extension est celle du programme.
+// NomFichier vide quand le fichier attaché n'a pas l'extension du programme,
+// inchangé quand aucun fichier n'est attaché ou qu'aucun référentiel n'a pu
+// être lu (son extension est alors inconnue).
 CompteRendu EcrireReglages(Compet &c);
 
 // Efface le mot de passe enregistré, sans toucher au reste.

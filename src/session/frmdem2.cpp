@@ -29,6 +29,7 @@ namespace {
 const QString Titre = QStringLiteral("Tessera");
 const QString MessageDifferents =
     QStringLiteral("Les deux mots de passe tapés sont différents : tapez à nouveau la confirmation.");
+const QString MessagePasseFaux = QStringLiteral("Ce mot de passe n'est pas le bon : tapez-le à nouveau.");
 
 // Taille d'ouverture : les deux dispositions y tiennent sans rien couper.
 constexpr QSize TailleFenetre(620, 460);
@@ -114,13 +115,19 @@ void frmDem2::ConstruireFenetre()
     cadreConseil = Nommer(new QFrame(this), QStringLiteral("cadreConseil"));
     cadreConseil->setStyleSheet(QStringLiteral(
         "#cadreConseil { background: #EEF4FB; border: 1px solid #C6D6EA; border-radius: 6px; }"
-        "#cadreConseil QLabel { color: #1B2F45; }"));
+        "#cadreConseil QLabel { color: #1B2F45; }"
+        // Rouge sombre : plus de 7 fois le contraste du fond, lisible par tous.
+        "#cadreConseil QLabel#lblPasseFaux { color: #A1131A; font-weight: bold; }"));
     lblConseilEleve = NouvelleEtiquette(cadreConseil, QStringLiteral("lblConseilEleve"), QString());
     lblConseilProf = NouvelleEtiquette(cadreConseil, QStringLiteral("lblConseilProf"), QString());
+    // Un mauvais mot de passe se dit ici, sans boîte à fermer : le professeur retape aussitôt.
+    lblPasseFaux = NouvelleEtiquette(cadreConseil, QStringLiteral("lblPasseFaux"), MessagePasseFaux);
+    lblPasseFaux->hide();
     auto *conseil = new QVBoxLayout(cadreConseil);
     conseil->setContentsMargins(14, 10, 14, 10);
     conseil->addWidget(lblConseilEleve);
     conseil->addWidget(lblConseilProf);
+    conseil->addWidget(lblPasseFaux);
 
     lblClasseEleve = NouvelleEtiquette(this, QStringLiteral("lblClasseEleve"), QStringLiteral("Sélectionner votre classe"));
     cmbClasse = Nommer(new QComboBox(this), QStringLiteral("cmbClasse"));
@@ -213,6 +220,7 @@ void frmDem2::ConstruireFenetre()
     connect(cmbClasse, &QComboBox::activated, this, &frmDem2::ClasseChoisie);
     connect(cmbNomEleve, &QComboBox::activated, this, &frmDem2::NomChoisi);
     connect(txtPasse, &QLineEdit::returnPressed, this, &frmDem2::EntreeMotDePasse);
+    connect(txtPasse, &QLineEdit::textEdited, this, &frmDem2::OterAvisMotDePasse);
     connect(txtConfirme, &QLineEdit::returnPressed, this, &frmDem2::EntreeConfirmation);
     connect(txtDateNaissance, &QLineEdit::returnPressed, cmdOKButton, &QPushButton::click);
     connect(cmdOKButton, &QPushButton::clicked, this, [this] {
@@ -235,7 +243,7 @@ void frmDem2::FixerTailleMinimale()
     lblConseilProf->setText(ConseilProf());
     const QList<QWidget *> eleve{lblConseilEleve, lblClasseEleve, cmbClasse, lblNomEleve, cmbNomEleve,
                                  lblDateNaissance, txtDateNaissance};
-    const QList<QWidget *> professeur{lblConseilProf, lblPasse, txtPasse, lblConfirme, txtConfirme};
+    const QList<QWidget *> professeur{lblConseilProf, lblPasseFaux, lblPasse, txtPasse, lblConfirme, txtConfirme};
     QLayout *general = layout();
     const auto mesurer = [general](const QList<QWidget *> &visibles, const QList<QWidget *> &caches, int largeur) {
         for (QWidget *w : visibles)
@@ -251,6 +259,7 @@ void frmDem2::FixerTailleMinimale()
         std::max(mesurer(eleve, professeur, largeur).height(), mesurer(professeur, eleve, largeur).height());
     setMinimumSize(largeur, hauteur);
     lblConseilProf->clear();
+    lblPasseFaux->hide();
 }
 
 void frmDem2::Centrer()
@@ -307,9 +316,16 @@ void frmDem2::PrendreArgument()
     // Le point cherché est celui du nom du fichier, pas celui d'un dossier « ../ ».
     if (!QFileInfo(chemin).fileName().contains(u'.'))
         chemin += u'.' + c.ExtFichier;
-    if (!chemin.contains(u'/'))
-        chemin = QDir(c.RepProgramme).filePath(chemin);
-    c.NomFichier = QFileInfo(chemin).absoluteFilePath();
+    // Un nom relatif se cherche dans le dossier courant, puis à côté du
+    // programme ; introuvable, il reste celui du dossier courant, que le
+    // message d'erreur citera tel que l'utilisateur l'a tapé.
+    if (QFileInfo(chemin).isRelative()) {
+        const QString ici = QDir::current().absoluteFilePath(chemin);
+        const QString aCote = QDir(c.RepProgramme).absoluteFilePath(chemin);
+        const bool seulementACote = !QFileInfo::exists(ici) && !c.RepProgramme.isEmpty() && QFileInfo::exists(aCote);
+        chemin = seulementACote ? aCote : ici;
+    }
+    c.NomFichier = QDir::cleanPath(QFileInfo(chemin).absoluteFilePath());
     c.NomFichierCourt = argument;
     c.ExtFichier = c.NomFichier.right(3);
 }
@@ -326,6 +342,7 @@ void frmDem2::DecocherOptions()
 
 void frmDem2::DispositionProfesseur()
 {
+    OterAvisMotDePasse();
     for (QWidget *w : std::initializer_list<QWidget *>{lblConseilEleve, lblClasseEleve, cmbClasse, lblNomEleve,
                                                       cmbNomEleve, lblDateNaissance, txtDateNaissance})
         w->hide();
@@ -343,6 +360,7 @@ void frmDem2::DispositionProfesseur()
 
 void frmDem2::DispositionEleve()
 {
+    OterAvisMotDePasse();
     for (QWidget *w : std::initializer_list<QWidget *>{lblPasse, txtPasse, lblConfirme, txtConfirme, lblConseilProf})
         w->hide();
     lblClasseEleve->show();
@@ -402,6 +420,8 @@ void frmDem2::EntreeMotDePasse()
     } else if (c.MotDePasse.isEmpty()) {
         MontrerConfirmation();
         txtConfirme->setFocus();
+    } else {
+        MotDePasseFaux();
     }
 }
 
@@ -452,6 +472,21 @@ void frmDem2::ConfirmationDifferente()
     txtConfirme->setFocus();
 }
 
+void frmDem2::MotDePasseFaux()
+{
+    txtPasse->clear();
+    lblPasseFaux->show();
+    // Le lecteur d'écran l'annonce avec la case, où le focus reste.
+    txtPasse->setAccessibleDescription(MessagePasseFaux);
+    txtPasse->setFocus();
+}
+
+void frmDem2::OterAvisMotDePasse()
+{
+    lblPasseFaux->hide();
+    txtPasse->setAccessibleDescription(QString());
+}
+
 void frmDem2::OKEleve()
 {
     c.SessionEleve = true;
@@ -482,7 +517,12 @@ void frmDem2::OKProfesseur()
         AccepterProfesseur(saisie);
         return;
     }
-    if (!c.MotDePasse.isEmpty() || saisie.size() != 4)
+    if (!c.MotDePasse.isEmpty()) {
+        if (saisie.size() == 4)
+            MotDePasseFaux();
+        return;
+    }
+    if (saisie.size() != 4)
         return;
     if (txtConfirme->text().size() != 4) {
         MontrerConfirmation();

@@ -51,6 +51,8 @@ private:
     void AccepterProfesseur(const QString &saisie);
     void CreerMotDePasse();
     void ConfirmationDifferente();
+    void MotDePasseFaux();
+    void OterAvisMotDePasse();
     void OKEleve();
     void OKProfesseur();
     void Annuler();
@@ -66,6 +68,7 @@ private:
     QFrame *cadreConseil = nullptr;
     QLabel *lblConseilEleve = nullptr;
     QLabel *lblConseilProf = nullptr;
+    QLabel *lblPasseFaux = nullptr;
     QLabel *lblPasse = nullptr;
     QLineEdit *txtPasse = nullptr;
     QLabel *lblConfirme = nullptr;

@@ -70,61 +70,6 @@ private slots:
         QCOMPARE(e.DateNaissance, u"jj/mm/aaaa"_qs);
     }
 
-    void formaterDate_data()
-    {
-        QTest::addColumn<QString>("saisie");
-        QTest::addColumn<QString>("attendu");
-        QTest::newRow("jour et mois courts") << u"5/3/1990"_qs << u"05/03/1990"_qs;
-        QTest::newRow("déjà formatée") << u"05/03/1990"_qs << u"05/03/1990"_qs;
-        QTest::newRow("tirets") << u"5-3-1990"_qs << u"05/03/1990"_qs;
-        QTest::newRow("année sur deux chiffres") << u"5/3/12"_qs << u"05/03/2012"_qs;
-        QTest::newRow("année 90") << u"5/3/90"_qs << u"05/03/1990"_qs;
-        QTest::newRow("date impossible") << u"31/02/2003"_qs << u"31/02/2003"_qs;
-        QTest::newRow("texte") << u"jj/mm/aaaa"_qs << u"jj/mm/aaaa"_qs;
-        QTest::newRow("vide") << QString() << QString();
-    }
-
-    void formaterDate()
-    {
-        QFETCH(QString, saisie);
-        QTEST(FormaterDate(saisie), "attendu");
-    }
-
-    void anneeScolaire_data()
-    {
-        QTest::addColumn<QString>("date");
-        QTest::addColumn<QString>("annee");
-        QTest::addColumn<QString>("premier");
-        QTest::addColumn<QString>("dernier");
-        QTest::newRow("31 août") << u"31/08/2003"_qs << u"2003/2004"_qs << u"01/09/2003"_qs << u"31/08/2004"_qs;
-        QTest::newRow("30 août") << u"30/08/2003"_qs << u"2002/2003"_qs << u"01/09/2002"_qs << u"31/08/2003"_qs;
-        QTest::newRow("1er septembre") << u"01/09/2003"_qs << u"2003/2004"_qs << u"01/09/2003"_qs
-                                       << u"31/08/2004"_qs;
-        QTest::newRow("janvier") << u"15/1/2027"_qs << u"2026/2027"_qs << u"01/09/2026"_qs << u"31/08/2027"_qs;
-    }
-
-    void anneeScolaire()
-    {
-        QFETCH(QString, date);
-        const auto annee = AnneeScolaireDe(date);
-        QVERIFY(annee);
-        QTEST(annee->texte(), "annee");
-        QTEST(annee->premierJour(), "premier");
-        QTEST(annee->dernierJour(), "dernier");
-    }
-
-    void datesDuJourEtAnneesTapees()
-    {
-        QCOMPARE(DateDuJour(QDate(2003, 3, 5)), u"05/03/2003"_qs);
-        QCOMPARE(DateDuJourCourte(QDate(2003, 3, 5)), u"05/03/03"_qs);
-        QVERIFY(!AnneeScolaireDe(u"bientôt"_qs));
-        QCOMPARE(FormaterAnneeScolaire(u"2002-2003"_qs), u"2002/2003"_qs);
-        QCOMPARE(FormaterAnneeScolaire(u"2002/03"_qs), u"2002/2003"_qs);
-        QCOMPARE(FormaterAnneeScolaire(u"2099/00"_qs), u"2099/2100"_qs);
-        QCOMPARE(FormaterAnneeScolaire(u"2002"_qs), u"2002/2003"_qs);
-        QCOMPARE(FormaterAnneeScolaire(u"l'an prochain"_qs), u"l'an prochain"_qs);
-    }
-
     void windows1252AllerRetour()
     {
         // Chaque octet de 0x20 à 0xFF se relit et se réécrit à l'identique.
@@ -167,6 +112,27 @@ private slots:
         QTest::newRow("ligne à deux champs") << u"l.TXT"_qs
                                              << QByteArray("6A\tDUPONT\t\xC9lodie\t5/3/2015\n6B\tMARTIN\n")
                                              << 1 << true;
+        // La ligne d'intitulés que montre l'aide, en capitales, sans accents.
+        QTest::newRow("ligne d'intitulés") << u"l.csv"_qs
+                                           << QByteArray("CLASSE;NOM;PRENOM;DATE DE NAISSANCE\r\n"
+                                                         "6A;DUPONT;\xC9lodie;5/3/2015\r\n")
+                                           << 1 << false;
+        QTest::newRow("intitulés accentués") << u"l.csv"_qs
+                                             << QByteArray("Classe;Nom;Pr\xE9nom;Date de naissance\r\n"
+                                                           "6A;DUPONT;\xC9lodie;5/3/2015\r\n")
+                                             << 1 << false;
+        // Un titre sans séparateur en tête d'une liste à tabulations.
+        QTest::newRow("titre puis tabulations")
+            << u"l.txt"_qs << QByteArray("Liste des 6A\n6A\tDUPONT\t\xC9lodie\t5/3/2015\n") << 1 << true;
+        // Un cinquième champ ne se colle pas à la date de naissance.
+        QTest::newRow("cinquième champ") << u"l.csv"_qs << QByteArray("6A;DUPONT;\xC9lodie;5/3/2015;F\r\n") << 1
+                                         << false;
+        // Le « texte Unicode » d'un tableur : UTF-16 avec BOM.
+        const QString unicode = u"6A\tDUPONT\tÉlodie\t5/3/2015\r\n6B\tMARTIN\tLoïc\t01/02/2015\r\n"_qs;
+        QByteArray utf16("\xFF\xFE");
+        for (QChar ch : unicode)
+            utf16 += char(ch.unicode() & 0xFF), utf16 += char(ch.unicode() >> 8);
+        QTest::newRow("UTF-16 avec BOM") << u"l.txt"_qs << utf16 << 2 << false;
     }
 
     void importListe()
@@ -202,6 +168,10 @@ private slots:
         QTest::newRow("autre extension") << u"l.dat"_qs << QByteArray("6A;A;B;C\r\n");
         QTest::newRow("2001 élèves") << u"l.csv"_qs << QByteArray("6A;A;B;C\r\n").repeated(2001);
         QTest::newRow("binaire") << u"b.csv"_qs << QByteArray("6A;A;B;C\0", 9);
+        // Aucun élève : rien n'est remplacé.
+        QTest::newRow("vide") << u"v.csv"_qs << QByteArray();
+        QTest::newRow("virgules") << u"v.csv"_qs << QByteArray("6A,DUPONT,Elodie,5/3/2015\r\n");
+        QTest::newRow("seulement les intitulés") << u"i.csv"_qs << QByteArray("Classe;Nom;Prénom;Date de naissance\r\n");
     }
 
     void importListeRefusee()

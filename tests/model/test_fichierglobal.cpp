@@ -5,6 +5,11 @@
 
 #include <QtTest>
 
+#include <QScopeGuard>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+
 namespace {
 
 // Un document complet : en-tête, signatures, résultats variés.
@@ -117,28 +122,41 @@ private slots:
     void formatsLus_data()
     {
         QTest::addColumn<QByteArray>("octets");
+        QTest::addColumn<bool>("guillemets");
+        QTest::addColumn<QString>("datePrincipal");
         const QByteArray ligne = LigneType;
-        QTest::newRow("CR LF") << "RudoZ2u.txt\r\n" + ligne + "\r\n";
-        QTest::newRow("LF") << "RudoZ2u.txt\n" + ligne + "\n";
-        QTest::newRow("sans fin de ligne finale") << "RudoZ2u.txt\r\n" + ligne;
+        const QString date = u"20/06/2027"_qs;
+        QTest::newRow("CR LF") << "RudoZ2u.txt\r\n" + ligne + "\r\n" << false << date;
+        QTest::newRow("LF") << "RudoZ2u.txt\n" + ligne + "\n" << false << date;
+        QTest::newRow("sans fin de ligne finale") << "RudoZ2u.txt\r\n" + ligne << false << date;
         QByteArray tab = ligne;
         tab.replace(';', '\t');
-        QTest::newRow("tabulations") << "RudoZ2u.txt\r\n" + tab + "\r\n";
-        QByteArray utf8 = QString::fromLatin1(ligne).toUtf8();
-        QTest::newRow("UTF-8") << "RudoZ2u.txt\n" + utf8 + "\n";
-        QTest::newRow("UTF-8 avec BOM") << "\xEF\xBB\xBFRudoZ2u.txt\n" + utf8 + "\n";
-        QTest::newRow("blancs de fin") << "RudoZ2u.txt   \r\n" + ligne + "   \r\n\r\n";
+        QTest::newRow("tabulations") << "RudoZ2u.txt\r\n" + tab + "\r\n" << false << date;
+        const QByteArray utf8 = QString::fromLatin1(ligne).toUtf8();
+        QTest::newRow("UTF-8 avec BOM") << "\xEF\xBB\xBFRudoZ2u.txt\n" + utf8 + "\n" << false << date;
+        // Les blancs de fin appartiennent à la dernière valeur : ils restent.
+        QTest::newRow("blancs de fin") << "RudoZ2u.txt   \r\n" + ligne + "   \r\n\r\n" << false
+                                       << u"20/06/2027   "_qs;
         // Un tableur qui met chaque valeur entre guillemets.
-        QByteArray guillemets;
-        for (const QByteArray &champ : ligne.split(';'))
-            guillemets += '"' + champ + "\";";
-        guillemets.chop(1);
-        QTest::newRow("guillemets de tableur") << "RudoZ2u.txt\r\n" + guillemets + "\r\n";
+        const auto entreGuillemets = [](const QByteArray &l) {
+            QByteArray g;
+            for (const QByteArray &champ : l.split(';'))
+                g += '"' + champ + "\";";
+            g.chop(1);
+            return g;
+        };
+        QTest::newRow("guillemets de tableur") << "RudoZ2u.txt\r\n" + entreGuillemets(ligne) + "\r\n" << true
+                                               << u"\"20/06/2027\""_qs;
+        // Réenregistré en UTF-8 par un tableur : ses guillemets disent qu'il
+        // n'est plus tel que le programme l'a écrit.
+        QTest::newRow("UTF-8 d'un tableur") << "RudoZ2u.txt\n" + entreGuillemets(utf8) + "\n" << true
+                                            << u"\"20/06/2027\""_qs;
     }
 
     void formatsLus()
     {
         QFETCH(QByteArray, octets);
+        QFETCH(bool, guillemets);
         Compet c;
         const CompteRendu cr = ChargerFichierGlobal(c, ecrire(octets));
         QVERIFY2(cr.reussi && cr.message.isEmpty(), qPrintable(cr.message));
@@ -152,11 +170,23 @@ private slots:
         QCOMPARE(e.Prenom, QStringLiteral("Élodie"));
         QCOMPARE(e.DateNaissance, QStringLiteral("05/03/2015"));
         // Les guillemets ne sont ôtés que des neuf champs d'en-tête et d'identité.
-        const bool guillemets = QTest::currentDataTag() == QByteArray("guillemets de tableur");
         QCOMPARE(e.Acquis[2], guillemets ? QStringLiteral("\"Oui\"") : Oui);
         QCOMPARE(e.DateAcquis[2].contains(u"05/10/26"_qs), true);
         QVERIFY(e.Acquis[1].isEmpty() || guillemets);
-        QCOMPARE(c.DatePrincipal, guillemets ? QStringLiteral("\"20/06/2027\"") : QStringLiteral("20/06/2027"));
+        QTEST(c.DatePrincipal, "datePrincipal");
+    }
+
+    void windows1252QuiRessembleAUtf8()
+    {
+        // « Ã‰LODIE » en Windows-1252 forme de l'UTF-8 valide (« ÉLODIE ») :
+        // un fichier du programme se relit tel qu'il a été écrit.
+        Compet c = DocumentComplet();
+        c.Eleves[1].Prenom = u"Ã‰LODIE"_qs;
+        const QString chemin = QDir(dossier_.path()).filePath(u"mojibake.b2i"_qs);
+        QVERIFY(EcrireFichierGlobal(c, chemin));
+        Compet relu;
+        QVERIFY(ChargerFichierGlobal(relu, chemin));
+        QCOMPARE(relu.Eleves[1].Prenom, u"Ã‰LODIE"_qs);
     }
 
     void sansLigneDuReferentiel()
@@ -166,15 +196,6 @@ private slots:
         QVERIFY(ChargerFichierGlobal(c, ecrire(LigneType + "\r\n" + LigneType + "\r\n")));
         QCOMPARE(c.FichierCompet, QStringLiteral("Autre.txt"));
         QCOMPARE(c.NbEleves, 2);
-    }
-
-    void ligneDuReferentielAuMilieu()
-    {
-        // Ce qui précède la ligne du référentiel ne compte pas.
-        Compet c;
-        QVERIFY(ChargerFichierGlobal(c, ecrire(LigneType + "\r\nCompetTechno.txt\r\n" + LigneType + "\r\n")));
-        QCOMPARE(c.FichierCompet, QStringLiteral("CompetTechno.txt"));
-        QCOMPARE(c.NbEleves, 1);
     }
 
     void etablissementCommencantParComp()
@@ -188,19 +209,6 @@ private slots:
         QCOMPARE(c.FichierCompet, QStringLiteral("RudoZ2u.txt"));
     }
 
-    void lignesIncompletesIgnorees()
-    {
-        // Un document déjà chargé ne doit rien laisser dans le nouveau.
-        Compet c = DocumentComplet();
-        const CompteRendu cr = ChargerFichierGlobal(
-            c, ecrire("RudoZ2u.txt\r\n" + LigneType + "\r\n6A;MARTIN;Lo\xEF" "c\r\n" + LigneType + "\r\n"));
-        QVERIFY(cr.reussi);
-        QVERIFY2(cr.message.contains(u"ligne 3"_qs), qPrintable(cr.message));
-        QCOMPARE(c.NbEleves, 2);
-        QCOMPARE(c.Eleves.taille(), 2);
-        QCOMPARE(c.Eleves[2].Nom, QStringLiteral("DUPONT"));
-    }
-
     void limiteComptantLesSeulsEleves()
     {
         // 2000 élèves et une ligne incomplète : la limite ne compte que les élèves.
@@ -212,17 +220,123 @@ private slots:
         QCOMPARE(c.NbEleves, 2000);
     }
 
-    void groupeIntrouvableLaisseVide()
+    void lignesAbimees_data()
     {
-        QByteArray ligne = LigneType;
-        ligne.replace(";C2;", ";X2;");
+        QTest::addColumn<QByteArray>("octets");
+        QTest::addColumn<int>("nbEleves");
+        QTest::addColumn<QStringList>("signale");
+        QTest::addColumn<QString>("fichierCompet");
+        const QByteArray ref = "RudoZ2u.txt\r\n";
+        const QByteArray l = LigneType + "\r\n";
+        QByteArray martin = LigneType;
+        martin.replace("DUPONT;\xC9lodie", "MARTIN;Lo\xEF" "c");
+        const QString rudo = u"RudoZ2u.txt"_qs;
+
+        // Une copie interrompue : la dernière ligne s'arrête au milieu des groupes.
+        QTest::newRow("dernière ligne coupée")
+            << ref + l + l + martin.left(martin.indexOf(";C2;") + 6) << 2
+            << QStringList{u"ligne 4"_qs, u"MARTIN Loïc, 6A"_qs, u"incomplète"_qs} << rudo;
+        QTest::newRow("coupée dans les signatures") << ref + l + martin.left(martin.size() - 12) + "\r\n" << 1
+                                                    << QStringList{u"ligne 3"_qs, u"MARTIN Loïc"_qs} << rudo;
+        // Deux fichiers mis bout à bout : la seconde ligne du référentiel ne vide rien.
+        QTest::newRow("deux fichiers bout à bout")
+            << ref + l + "CompetTechno.txt\r\n" + martin + "\r\n" << 2
+            << QStringList{u"ligne 3"_qs, u"CompetTechno.txt"_qs} << rudo;
+        QTest::newRow("notes.txt égaré") << l + "notes.txt\r\n" + l << 2
+                                          << QStringList{u"ligne 2"_qs, u"notes.txt"_qs} << u"Avant.txt"_qs;
+        QTest::newRow("trop peu de champs") << ref + l + "6A;MARTIN;Lo\xEF" "c\r\n" << 1
+                                            << QStringList{u"ligne 3"_qs} << rudo;
+        QByteArray sansEtiquette = martin;
+        sansEtiquette.replace(";C2;", ";X2;");
+        QTest::newRow("étiquette absente") << ref + l + sansEtiquette << 1
+                                           << QStringList{u"ligne 3"_qs, u"MARTIN Loïc"_qs} << rudo;
+        QByteArray demesuree = martin;
+        demesuree.replace(";C2;", ";C99999999999;");
+        QTest::newRow("étiquette démesurée") << ref + l + demesuree << 1 << QStringList{u"ligne 3"_qs} << rudo;
+        QByteArray decalee = martin;
+        decalee.replace("MARTIN", "MARTIN;DURAND");
+        QTest::newRow("champs décalés") << ref + l + decalee << 1 << QStringList{u"ligne 3"_qs, u"décalés"_qs}
+                                        << rudo;
+        QByteArray grand = martin;
+        grand.replace("; 2;", "; 201;");
+        QTest::newRow("201 compétences annoncées") << ref + l + grand << 1
+                                                   << QStringList{u"ligne 3"_qs, u"200"_qs} << rudo;
+    }
+
+    void lignesAbimees()
+    {
+        QFETCH(QByteArray, octets);
+        QFETCH(int, nbEleves);
+        QFETCH(QStringList, signale);
+        // Un document déjà chargé ne doit rien laisser dans le nouveau.
+        Compet c = DocumentComplet();
+        c.FichierCompet = u"Avant.txt"_qs;
+        const CompteRendu cr = ChargerFichierGlobal(c, ecrire(octets));
+        QVERIFY2(cr.reussi, qPrintable(cr.message));
+        for (const QString &morceau : signale)
+            QVERIFY2(cr.message.contains(morceau), qPrintable(cr.message));
+        QCOMPARE(c.NbEleves, nbEleves);
+        QCOMPARE(c.Eleves.taille(), nbEleves);
+        QTEST(c.FichierCompet, "fichierCompet");
+        QCOMPARE(c.NbCompet, 2);
+        // L'en-tête et les signatures viennent d'une ligne complète.
+        QCOMPARE(c.NomProf, u"Prof"_qs);
+        QCOMPARE(c.DisciplineProf, u"Techno"_qs);
+        QCOMPARE(c.DatePrincipal, u"20/06/2027"_qs);
+        QCOMPARE(c.Eleves[1].Maitrise[2], Oui);
+    }
+
+    void nombreAnnonceTropPetit()
+    {
+        // « 3 » puis C1 à C5 : les groupes présents décident, rien n'est décalé.
+        QByteArray ligne = "Coll\xE8ge;0001;Ville;2026/2027;12/12/2026;6A;DUPONT;\xC9lodie;05/03/2015; 3";
+        for (int j = 1; j <= 5; ++j)
+            ligne += ";C" + QByteArray::number(j) + ";Oui;0" + QByteArray::number(j) + "/10/26;";
+        ligne += ";Prof;Techno;Principal;20/06/2027\r\n";
         Compet c;
-        const CompteRendu cr = ChargerFichierGlobal(c, ecrire(ligne + "\r\n"));
+        const CompteRendu cr = ChargerFichierGlobal(c, ecrire("RudoZ2u.txt\r\n" + ligne));
         QVERIFY(cr.reussi);
-        QVERIFY(!cr.message.isEmpty());
-        QCOMPARE(c.NbEleves, 1);
-        QVERIFY(c.Eleves[1].Acquis[2].isEmpty());
-        QCOMPARE(c.NomProf, QStringLiteral("Prof"));
+        QVERIFY2(cr.message.contains(u"5 compétences lues"_qs), qPrintable(cr.message));
+        QCOMPARE(c.NbCompet, 5);
+        QCOMPARE(c.Eleves[1].Acquis[5], Oui);
+        QCOMPARE(c.Eleves[1].DateAcquis[5], u"05/10/26"_qs);
+        QCOMPARE(c.NomProf, u"Prof"_qs);
+        QCOMPARE(c.DatePrincipal, u"20/06/2027"_qs);
+    }
+
+    void valeursGardeesALaRelecture()
+    {
+        // Ce que le programme écrit, il le relit à l'identique : guillemets aux
+        // bouts d'un nom, blancs de fin de la dernière valeur, nom de
+        // référentiel quelconque.
+        Compet c = DocumentComplet();
+        c.FichierCompet = u"B2iCollege.ref"_qs;
+        c.Eleves[1].Nom = u"\"BOB\""_qs;
+        c.Eleves[2].Prenom = u"Jean \"Jeannot\""_qs;
+        c.College = u"\"Le Collège\""_qs;
+        c.DatePrincipal = u"fin   "_qs;
+        const QString chemin = QDir(dossier_.path()).filePath(u"fidele.b2i"_qs);
+        QVERIFY(EcrireFichierGlobal(c, chemin));
+        Compet relu;
+        const CompteRendu cr = ChargerFichierGlobal(relu, chemin);
+        QVERIFY2(cr.reussi && cr.message.isEmpty(), qPrintable(cr.message));
+        ComparerDocuments(c, relu);
+    }
+
+    void caractereNulRemplace()
+    {
+        // Un caractère nul écrit tel quel rendrait le fichier illisible.
+        Compet c = DocumentComplet();
+        c.Eleves[1].Nom = u"DU"_qs + QChar(0) + u"PONT"_qs;
+        c.NomProf = QString(QChar(0));
+        const QString chemin = QDir(dossier_.path()).filePath(u"nul.b2i"_qs);
+        const CompteRendu cr = EcrireFichierGlobal(c, chemin);
+        QVERIFY(cr.reussi);
+        QVERIFY2(cr.message.contains(u"nul"_qs), qPrintable(cr.message));
+        QVERIFY(!LireFichierTest(chemin).contains('\0'));
+        Compet relu;
+        QVERIFY(ChargerFichierGlobal(relu, chemin));
+        QCOMPARE(relu.Eleves[1].Nom, u"DU PONT"_qs);
     }
 
     void ligneDe200Competences()
@@ -251,26 +365,6 @@ private slots:
         QCOMPARE(relu.DatePrincipal, u"fin"_qs);
     }
 
-    void fichiersVides_data()
-    {
-        QTest::addColumn<QByteArray>("octets");
-        QTest::addColumn<QString>("fichierCompet");
-        QTest::newRow("vide") << QByteArray() << u"Avant.txt"_qs;
-        QTest::newRow("seulement la ligne du référentiel") << QByteArray("RudoZ2u.txt\r\n") << u"RudoZ2u.txt"_qs;
-    }
-
-    void fichiersVides()
-    {
-        QFETCH(QByteArray, octets);
-        Compet c = DocumentComplet();
-        c.FichierCompet = u"Avant.txt"_qs;
-        QVERIFY(ChargerFichierGlobal(c, ecrire(octets)));
-        QVERIFY(c.FichierCharge);
-        QCOMPARE(c.NbEleves, 0);
-        QTEST(c.FichierCompet, "fichierCompet");
-        QCOMPARE(c.College, DocumentComplet().College);
-    }
-
     void refus_data()
     {
         QTest::addColumn<QString>("chemin");
@@ -290,6 +384,30 @@ private slots:
                                                << false;
         QTest::newRow("50 Mo") << ecrire(QByteArray(50 * 1024 * 1024, ';'), u"gros.b2i"_qs) << false;
         QTest::newRow("nom commençant par un point") << ecrire(LigneType, u".b2i"_qs) << false;
+        // Rien d'utilisable : un document vide attaché au fichier le ferait
+        // remplacer par un fichier vide au prochain enregistrement.
+        QTest::newRow("vide") << ecrire(QByteArray(), u"vide.b2i"_qs) << false;
+        QTest::newRow("seulement la ligne du référentiel") << ecrire("RudoZ2u.txt\r\n", u"ref.b2i"_qs) << false;
+        QTest::newRow("enregistré avec des virgules") << ecrire(QByteArray(LigneType).replace(';', ','), u"v.b2i"_qs)
+                                                      << false;
+        QTest::newRow("seule ligne coupée") << ecrire(LigneType.left(LigneType.indexOf(";C2;") + 4), u"c.b2i"_qs)
+                                            << false;
+        // Des octets au hasard, sans octet nul, avec assez de séparateurs.
+        QByteArray hasard;
+        quint32 graine = 12345;
+        for (int k = 0; k < 4000; ++k) {
+            graine = graine * 1103515245u + 12345u;
+            const char octet = char(1 + (graine >> 16) % 255);
+            hasard += (k % 7 == 0) ? ';' : octet;
+        }
+        QTest::newRow("octets au hasard") << ecrire(hasard, u"hasard.b2i"_qs) << false;
+        // Un lien vers un périphérique et un tube nommé : ni blocage ni mémoire épuisée.
+        const QString zero = QDir(d.path()).filePath(u"zero.b2i"_qs);
+        QFile::link(u"/dev/zero"_qs, zero);
+        QTest::newRow("lien vers /dev/zero") << zero << false;
+        const QString tube = QDir(d.path()).filePath(u"tube.b2i"_qs);
+        QVERIFY(::mkfifo(QFile::encodeName(tube).constData(), 0600) == 0);
+        QTest::newRow("tube nommé") << tube << false;
     }
 
     void refus()
@@ -360,6 +478,77 @@ private slots:
         QVERIFY(!QFileInfo(chemin).isFile());
         QCOMPARE(LireFichierTest(QDir(dossier_.path()).filePath(u"simple.txt"_qs)),
                  QByteArray("je suis un fichier"));
+    }
+
+    void marqueDEncodageEnTete_data()
+    {
+        QTest::addColumn<QString>("debut");
+        QTest::newRow("ÿþ (UTF-16)") << u"ÿþ"_qs;
+        QTest::newRow("þÿ (UTF-16)") << u"þÿ"_qs;
+        QTest::newRow("ï»¿ (UTF-8)") << u"ï»¿"_qs;
+    }
+
+    void marqueDEncodageEnTete()
+    {
+        // Un fichier-élève commence par le nom de l'établissement : s'il
+        // ressemble à une marque d'encodage, la relecture ne doit pas s'y tromper.
+        QFETCH(QString, debut);
+        Compet c = DocumentComplet();
+        c.College = debut + u"Collège"_qs;
+        c.ClasseSession = u"6A"_qs;
+        c.NomSession = u"DUPONT Élodie"_qs;
+        const QString chemin = QDir(dossier_.path()).filePath(u"marque.b2i"_qs);
+        const CompteRendu cr = EcrireFichierEleve(c, chemin);
+        QVERIFY(cr.reussi);
+        QVERIFY2(cr.message.contains(u"marque d'encodage"_qs), qPrintable(cr.message));
+        Compet relu;
+        QVERIFY(ChargerFichierGlobal(relu, chemin));
+        QCOMPARE(relu.College, u"?"_qs + c.College.mid(1));
+        QCOMPARE(relu.Eleves[1].Prenom, u"Élodie"_qs);
+    }
+
+    void disquePlein()
+    {
+        // Un vrai système de fichiers plein : un petit tmpfs monté pour le test.
+        QTemporaryDir point;
+        QVERIFY(point.isValid());
+        const QByteArray racine = QFile::encodeName(point.path());
+        if (::mount("tmpfs", racine.constData(), "tmpfs", 0, "size=64k") != 0)
+            QSKIP("Monter un tmpfs demande les droits d'administrateur (root, comme en intégration "
+                  "continue) : test du disque plein sauté.");
+        const auto demonter = qScopeGuard([&racine] { ::umount2(racine.constData(), MNT_DETACH); });
+        const QDir dossier(point.path());
+
+        Compet c = DocumentComplet();
+        c.ClasseSession = u"6A"_qs;
+        c.NomSession = u"DUPONT Élodie"_qs;
+        const QString global = dossier.filePath(u"classes.b2i"_qs);
+        QVERIFY(dossier.mkdir(u"6A"_qs));
+        const QString eleve = dossier.filePath(u"6A/DUPONT Élodie.b2i"_qs);
+        QVERIFY(EcrireFichierGlobal(c, global));
+        QVERIFY(EcrireFichierEleve(c, eleve));
+        const QByteArray avantGlobal = LireFichierTest(global);
+        const QByteArray avantEleve = LireFichierTest(eleve);
+
+        QFile remplissage(dossier.filePath(u"remplissage"_qs));
+        QVERIFY(remplissage.open(QIODevice::WriteOnly));
+        const QByteArray bloc(4096, 'x');
+        while (remplissage.write(bloc) == bloc.size() && remplissage.flush()) {
+        }
+        remplissage.close();
+
+        c.Eleves[1].Nom = u"CHANGÉ"_qs;
+        c.NomSession = u"CHANGÉ Élodie"_qs;
+        for (const QString &chemin : {global, eleve}) {
+            const CompteRendu cr = chemin == global ? EcrireFichierGlobal(c, chemin) : EcrireFichierEleve(c, chemin);
+            QVERIFY2(!cr.reussi, qPrintable(chemin));
+            QVERIFY2(cr.message.contains(u"disque est plein"_qs), qPrintable(cr.message));
+        }
+        QCOMPARE(LireFichierTest(global), avantGlobal);
+        QCOMPARE(LireFichierTest(eleve), avantEleve);
+        // Aucun fichier temporaire laissé derrière.
+        QCOMPARE(dossier.entryList(QDir::Files), (QStringList{u"classes.b2i"_qs, u"remplissage"_qs}));
+        QCOMPARE(QDir(dossier.filePath(u"6A"_qs)).entryList(QDir::Files), QStringList{u"DUPONT Élodie.b2i"_qs});
     }
 
     void fichierEleve()

@@ -215,7 +215,8 @@ private slots:
         QTest::addColumn<QString>("nom");
         QTest::addColumn<QByteArray>("octets");
         QTest::addColumn<bool>("nomVide");
-        QTest::newRow("absent") << u"absent.txt"_qs << QByteArray() << true;
+        // Absent, le nom est gardé : remettre le fichier suffit à tout réparer.
+        QTest::newRow("absent") << u"absent.txt"_qs << QByteArray() << false;
         QTest::newRow("chemin hors du dossier") << u"../ref.txt"_qs << QByteArray() << true;
         QTest::newRow("binaire") << u"bin.txt"_qs << QByteArray("1;D;T\0\x01\x02", 8) << false;
         QTest::newRow("201 compétences")
@@ -226,6 +227,9 @@ private slots:
         QTest::newRow("101 domaines") << u"dom.txt"_qs << domaines << false;
         QTest::newRow("201 lignes de livret")
             << u"saut.txt"_qs << QByteArray("1;D;T\r\n") + QByteArray("\r\n").repeated(200) << false;
+        // Des millions de lignes : refusé sur sa taille, sans être découpé.
+        QTest::newRow("60 Mo de lignes courtes") << u"enorme.txt"_qs << QByteArray("1;D;T\n").repeated(10'000'000)
+                                                 << false;
     }
 
     void fichierAbsentOuRefuse()
@@ -243,9 +247,14 @@ private slots:
         const CompteRendu cr = ChargerReferentiel(c);
         QVERIFY(!cr);
         QVERIFY(!cr.message.isEmpty());
-        QCOMPARE(c.NbCompet, 0);
-        QCOMPARE(c.NumCompet.taille(), 0);
+        // Introuvable ou mal nommé, il ne reste rien ; refusé, l'ancien référentiel reste en place.
+        const bool vide = nomVide || QByteArray(QTest::currentDataTag()) == "absent";
+        QCOMPARE(c.NbCompet, vide ? 0 : 1);
+        QCOMPARE(c.NumCompet.taille(), vide ? 0 : 1);
         QCOMPARE(c.FichierCompet.isEmpty(), nomVide);
+        // Le message dit où le fichier a été cherché.
+        if (QByteArray(QTest::currentDataTag()) == "absent")
+            QVERIFY2(cr.message.contains(QDir::toNativeSeparators(dossier_.path())), qPrintable(cr.message));
     }
 
     void chercheDansLeDossierInstalle()

@@ -36,6 +36,7 @@ private slots:
         c.AnneeScolaire = u"2026/2027"_qs;
         c.FichierCompet = u"RudoZ2u.txt"_qs;
         c.ExtFichier = u"b2i"_qs;
+        c.NumCompet.ajouter(u"1"_qs);  // un référentiel lu
         c.NomFichier = u"/home/prof/b2i/classes.b2i"_qs;
         c.MotDePasse = EmpreinteMotDePasse(u"AbCd"_qs);
         c.ReglagesModifies = true;
@@ -106,23 +107,44 @@ private slots:
         QCOMPARE(relu.College, u"garde"_qs);
     }
 
+    void iterationsBornees()
+    {
+        // Une empreinte qui demande dix millions d'itérations est refusée sans
+        // être calculée (17 s par essai sinon).
+        const QString empreinte = EmpreinteMotDePasse(u"abcd"_qs);
+        QStringList parties = empreinte.split(u'$');
+        parties[1] = u"10000000"_qs;
+        QVERIFY(!MotDePasseCorrect(parties.join(u'$'), u"abcd"_qs));
+        QVERIFY(MotDePasseCorrect(empreinte, u"ABCD"_qs));
+    }
+
     void nomFichierSelonExtension_data()
     {
         QTest::addColumn<QString>("nomFichier");
+        QTest::addColumn<QString>("extension");
         QTest::addColumn<QString>("stocke");
-        QTest::newRow("fichier global") << u"/d/classes.b2i"_qs << u"/d/classes.b2i"_qs;
-        QTest::newRow("extension en capitales") << u"/d/CLASSES.B2I"_qs << u"/d/CLASSES.B2I"_qs;
-        QTest::newRow("liste csv") << u"/d/liste.csv"_qs << QString();
-        QTest::newRow("GEP") << u"/d/F_ELE.DBF"_qs << QString();
-        QTest::newRow("aucun") << QString() << QString();
+        const QString b2i = u"b2i"_qs;
+        QTest::newRow("fichier global") << u"/d/classes.b2i"_qs << b2i << u"/d/classes.b2i"_qs;
+        QTest::newRow("extension en capitales") << u"/d/CLASSES.B2I"_qs << b2i << u"/d/CLASSES.B2I"_qs;
+        QTest::newRow("liste csv") << u"/d/liste.csv"_qs << b2i << QString();
+        QTest::newRow("GEP") << u"/d/F_ELE.DBF"_qs << b2i << QString();
+        // Sans fichier attaché (dernier fichier illisible au lancement), le
+        // chemin déjà gardé ne bouge pas.
+        QTest::newRow("aucun fichier attaché") << QString() << b2i << u"/d/ancien.b2i"_qs;
+        // Référentiel introuvable au lancement : son extension est inconnue.
+        QTest::newRow("référentiel introuvable") << u"/d/techno.tec"_qs << u"b2i"_qs << u"/d/ancien.b2i"_qs;
     }
 
     void nomFichierSelonExtension()
     {
         QFETCH(QString, nomFichier);
+        QFETCH(QString, extension);
+        magasin().setValue(u"Options/NomFichier"_qs, u"/d/ancien.b2i"_qs);
         Compet c;
-        c.ExtFichier = u"b2i"_qs;
+        c.ExtFichier = extension;
         c.NomFichier = nomFichier;
+        if (QByteArray(QTest::currentDataTag()) != "référentiel introuvable")
+            c.NumCompet.ajouter(u"1"_qs);
         QVERIFY(EcrireReglages(c));
         QTEST(magasin().value(u"Options/NomFichier"_qs).toString(), "stocke");
     }

@@ -47,6 +47,7 @@ class TestValidation : public QObject
 private slots:
     void caseMaitrise_data()
     {
+        QTest::addColumn<bool>("enTete");    // clic sur l'en-tête : toute la classe A
         QTest::addColumn<QString>("avant");  // plages validées avant le clic
         QTest::addColumn<int>("competence");
         QTest::addColumn<QString>("question");
@@ -56,39 +57,73 @@ private slots:
         const QString valider1 = u"Le fait de valider le B2I niveau 1 valide l'ensemble des compétences du B2I de "
                                  "niveau 1.\r\nLe fait de valider le B2I niveau 2, valide l'ensemble des "
                                  "compétences du B2I de niveau 1 et de niveau 2."_qs;
-        QTest::newRow("valider une compétence") << QString() << 5 << QString() << u"5"_qs << 1;
-        QTest::newRow("retirer une compétence") << u"4-6"_qs << 5 << QString() << u"4,6"_qs << 2;
-        QTest::newRow("valider le niveau 1") << u"30"_qs << 22 << valider1 << u"1-22,30"_qs << 22;
+        QTest::newRow("valider une compétence") << false << QString() << 5 << QString() << u"5"_qs << 1;
+        QTest::newRow("retirer une compétence") << false << u"4-6"_qs << 5 << QString() << u"4,6"_qs << 2;
+        QTest::newRow("valider le niveau 1") << false << u"30"_qs << 22 << valider1 << u"1-22,30"_qs << 22;
         QTest::newRow("retirer le niveau 1")
-            << u"1-52"_qs << 22
+            << false << u"1-52"_qs << 22
             << u"Le fait d'invalider le B2I niveau 1 invalide l'ensemble des compétences du B2I niveau 1."_qs
             << u"23-52"_qs << 29;
-        QTest::newRow("valider le niveau 2") << QString() << 52 << valider1 << u"1-52"_qs << 50;
+        QTest::newRow("valider le niveau 2") << false << QString() << 52 << valider1 << u"1-52"_qs << 50;
         QTest::newRow("retirer le niveau 2")
-            << u"1-52"_qs << 52
+            << false << u"1-52"_qs << 52
             << u"Le fait d'invalider le B2I niveau 2, invalide l'ensemble des compétences du B2I niveau 2."_qs
             << u"1-22"_qs << 21;
+
+        // Par l'en-tête : la question entière, et la même règle pour chaque élève de la classe.
+        const QString validerClasse =
+            u"En cliquant ici, vous modifiez les validations des élèves affichés pour la compétence choisie ! "
+            "Confirmez par Oui ou Non ! \r\n\r\n"
+            "Le fait de valider le B2I niveau 1, valide l'ensemble des compétences du B2I niveau 1.\r\n"
+            "Le fait de valider le B2I niveau 2, valide l'ensemble des compétences du B2I niveau 1 et niveau 2."_qs;
+        const QString retirerClasse =
+            u"En cliquant ici, vous supprimez les validations de la compétence pour tous les élèves affichés ! "
+            "Confirmez par Oui ou Non ! \r\n\r\n"
+            "Le fait d'invalider le B2I niveau 1, invalide l'ensemble des compétences du B2I niveau 1.\r\n"
+            "Le fait d'invalider le B2I niveau 2, invalide l'ensemble des compétences du B2I niveau 2."_qs;
+        QTest::newRow("en-tête, valider une compétence") << true << u"4"_qs << 5 << validerClasse << u"4-5"_qs << 2;
+        QTest::newRow("en-tête, retirer une compétence") << true << u"4-6"_qs << 5 << retirerClasse << u"4,6"_qs << 2;
+        QTest::newRow("en-tête, valider le niveau 2") << true << u"30"_qs << 52 << validerClasse << u"1-52"_qs << 50;
+        QTest::newRow("en-tête, retirer le niveau 1") << true << u"1-52"_qs << 22 << retirerClasse << u"23-52"_qs << 29;
+        QTest::newRow("en-tête, retirer le niveau 2") << true << u"1-52"_qs << 52 << retirerClasse << u"1-22"_qs << 21;
     }
 
     void caseMaitrise()
     {
+        QFETCH(bool, enTete);
         QFETCH(QString, avant);
         QFETCH(int, competence);
         Compet c = CompetB2i();
+        const QList<int> classeA = ElevesDeClasse(c, u"A"_qs);
+        const QList<int> cibles = enTete ? classeA : QList<int>{3};
         for (const QString &plage : avant.split(u',', Qt::SkipEmptyParts)) {
             const QStringList bornes = plage.split(u'-');
             for (int j = bornes.first().toInt(); j <= bornes.last().toInt(); ++j)
-                c.Eleves[3].Maitrise[j] = Oui;
+                for (int i : cibles)
+                    c.Eleves[i].Maitrise[j] = Oui;
         }
-        QTEST(QuestionCaseMaitrise(c, 3, competence), "question");
-        BasculerMaitrise(c, 3, competence);
-        QTEST(Valides(c.Eleves[3]), "apres");
-        QTEST(c.Eleves[3].NbMaitrise, "nbMaitrise");
-        QCOMPARE(c.Eleves[3].TauxMaitrise, float(c.Eleves[3].NbMaitrise) / 50.0f);
+        CalculerBilans(c);
+        if (enTete) {
+            // L'en-tête est coché quand la classe vient d'être validée : le clic suivant retire.
+            const bool valider = !EstOui(c.Eleves[3].Maitrise[competence]);
+            QTEST(QuestionEnTeteMaitrise(!valider), "question");
+            AppliquerMaitriseClasse(c, classeA, competence, valider);
+        } else {
+            QTEST(QuestionCaseMaitrise(c, 3, competence), "question");
+            BasculerMaitrise(c, 3, competence);
+        }
+        for (int i : cibles) {
+            QTEST(Valides(c.Eleves[i]), "apres");
+            QTEST(c.Eleves[i].NbMaitrise, "nbMaitrise");
+            QCOMPARE(c.Eleves[i].TauxMaitrise, float(c.Eleves[i].NbMaitrise) / 50.0f);
+        }
         QVERIFY(c.DocumentModifie);
-        // Les coches de l'élève et les autres élèves ne bougent pas.
-        QCOMPARE(Valides(c.Eleves[1]), QString());
-        QVERIFY(c.Eleves[3].Acquis[5].isEmpty());
+        // Les coches des élèves et les élèves hors du clic ne bougent pas.
+        for (int i = 1; i <= c.NbEleves; ++i) {
+            if (!cibles.contains(i))
+                QCOMPARE(Valides(c.Eleves[i]), QString());
+            QVERIFY(c.Eleves[i].Acquis[5].isEmpty());
+        }
     }
 
     void enTeteDeColonne()

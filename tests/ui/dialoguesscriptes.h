@@ -3,8 +3,12 @@
 #include "commun/dialogues.h"
 
 #include <QList>
+#include <QPair>
+#include <QStringList>
 #include <QQueue>
 #include <QString>
+
+#include <functional>
 
 // Double des boîtes de dialogue pour les tests : note chaque message et répond
 // depuis une file. Sans réponse en attente, une question reçoit sa réponse par
@@ -24,13 +28,19 @@ public:
     QQueue<Reponse> reponses;
     QQueue<QString> fichiers;  // réponses des boîtes de fichiers ; vide : annulé
     QList<QString> titresFichiers;
+    QList<QString> dossiersProposes;
     QList<QString> nomsProposes;
     int sansReponse = 0;
+    // Appelé pendant chaque message, comme une vraie boîte qui s'ouvre (et
+    // prend le focus) ; un test y simule ce qui arrive derrière la boîte.
+    std::function<void()> pendantMessage;
 
     Reponse message(QWidget *, const QString &titre, const QString &texte, Icone icone, Boutons boutons,
                     Reponse parDefaut) override
     {
         messages.append({titre, texte, icone, boutons});
+        if (pendantMessage)
+            pendantMessage();
         if (boutons == Boutons::Ok)
             return Reponse::Ok;
         if (reponses.isEmpty()) {
@@ -40,12 +50,31 @@ public:
         return reponses.dequeue();
     }
 
-    QString fichierAEnregistrer(QWidget *, const QString &titre, const QString &nomPropose, const QString &,
-                                const QString &) override
+    QString fichierAEnregistrer(QWidget *, const QString &titre, const QString &dossier, const QString &nomPropose,
+                                const QString &, const QString &) override
     {
         titresFichiers.append(titre);
+        dossiersProposes.append(dossier);
         nomsProposes.append(nomPropose);
         return fichiers.isEmpty() ? QString() : fichiers.dequeue();
+    }
+
+    // Réponses des boîtes d'ouverture : chemin et rang du filtre choisi.
+    QQueue<QPair<QString, int>> ouvertures;
+    QList<QStringList> filtresProposes;
+
+    QString fichierAOuvrir(QWidget *, const QString &titre, const QString &dossier, const QStringList &filtres,
+                           int *filtreChoisi) override
+    {
+        titresFichiers.append(titre);
+        dossiersProposes.append(dossier);
+        filtresProposes.append(filtres);
+        if (ouvertures.isEmpty())
+            return QString();
+        const auto [chemin, filtre] = ouvertures.dequeue();
+        if (filtreChoisi)
+            *filtreChoisi = filtre;
+        return chemin;
     }
 
     // Le dernier message, ou un message vide.
@@ -56,7 +85,11 @@ public:
         reponses.clear();
         fichiers.clear();
         titresFichiers.clear();
+        dossiersProposes.clear();
         nomsProposes.clear();
+        ouvertures.clear();
+        filtresProposes.clear();
         sansReponse = 0;
+        pendantMessage = nullptr;
     }
 };

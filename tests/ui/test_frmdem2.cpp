@@ -6,6 +6,7 @@
 #include "repertoires.h"
 #include "session/frmdem2.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -25,6 +26,38 @@ enum Validation { EntreePasse, EntreeConfirme, BoutonOK };
 
 const QString Differents =
     QStringLiteral("Les deux mots de passe tapés sont différents : tapez à nouveau la confirmation.");
+const QString PasseFaux = QStringLiteral("Ce mot de passe n'est pas le bon : tapez-le à nouveau.");
+
+// Contraste (au sens des règles d'accessibilité du web) entre deux couleurs.
+double Contraste(QColor a, QColor b)
+{
+    const auto luminance = [](QColor c) {
+        const auto lineaire = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lineaire(c.redF()) + 0.7152 * lineaire(c.greenF()) + 0.0722 * lineaire(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Contraste d'un texte tel qu'il est dessiné : le fond est la couleur la plus
+// fréquente de l'étiquette, le texte la couleur qui s'en détache le plus.
+double ContrasteAffiche(QWidget *etiquette)
+{
+    const QImage image = etiquette->window()->grab().toImage();
+    const QRect zone(etiquette->mapTo(etiquette->window(), QPoint(0, 0)), etiquette->size());
+    QHash<QRgb, int> frequences;
+    for (int y = zone.top(); y <= zone.bottom(); ++y)
+        for (int x = zone.left(); x <= zone.right(); ++x)
+            ++frequences[image.pixel(x, y)];
+    QRgb fond = 0;
+    for (auto i = frequences.cbegin(); i != frequences.cend(); ++i)
+        if (i.value() > frequences.value(fond))
+            fond = i.key();
+    double meilleur = 1.0;
+    for (auto i = frequences.cbegin(); i != frequences.cend(); ++i)
+        meilleur = std::max(meilleur, Contraste(QColor(i.key()), QColor(fond)));
+    return meilleur;
+}
 
 QSettings Reglages()
 {
@@ -226,26 +259,28 @@ private slots:
         QTest::addColumn<bool>("message");
         // Mot de passe que l'état doit reconnaître après coup ; vide : aucun.
         QTest::addColumn<QString>("reconnu");
+        // Le mauvais mot de passe est effacé et dit dans la zone de conseil.
+        QTest::addColumn<bool>("refuse");
 
         const QString abcd = EmpreinteMotDePasse(u"abcd"_qs);
-        QTest::newRow("juste, Entrée") << abcd << u"abcd"_qs << QString() << EntreePasse << true << false << false << u"abcd"_qs;
-        QTest::newRow("juste, OK") << abcd << u"abcd"_qs << QString() << BoutonOK << true << false << false << u"abcd"_qs;
-        QTest::newRow("faux, Entrée") << abcd << u"abce"_qs << QString() << EntreePasse << false << false << false << u"abcd"_qs;
-        QTest::newRow("faux, OK") << abcd << u"abce"_qs << QString() << BoutonOK << false << false << false << u"abcd"_qs;
-        QTest::newRow("autre casse") << abcd << u"ABCD"_qs << QString() << EntreePasse << true << false << false << u"abcd"_qs;
-        QTest::newRow("trois caractères, Entrée") << abcd << u"abc"_qs << QString() << EntreePasse << false << false << false << u"abcd"_qs;
-        QTest::newRow("trois caractères, OK") << abcd << u"abc"_qs << QString() << BoutonOK << false << false << false << u"abcd"_qs;
-        QTest::newRow("ancien en clair, Entrée") << u"AbCd"_qs << u"abcd"_qs << QString() << EntreePasse << true << false << false << u"abcd"_qs;
-        QTest::newRow("ancien en clair, OK") << u"AbCd"_qs << u"ABCD"_qs << QString() << BoutonOK << true << false << false << u"abcd"_qs;
-        QTest::newRow("ancien en clair, faux") << u"AbCd"_qs << u"abce"_qs << QString() << BoutonOK << false << false << false << u"abcd"_qs;
-        QTest::newRow("création, Entrée puis Entrée") << QString() << u"wxyz"_qs << u"wxyz"_qs << EntreeConfirme << true << false << false << u"wxyz"_qs;
-        QTest::newRow("création, OK, autre casse") << QString() << u"wxyz"_qs << u"WXYZ"_qs << BoutonOK << true << false << false << u"wxyz"_qs;
-        QTest::newRow("création, première case, Entrée") << QString() << u"wxyz"_qs << QString() << EntreePasse << false << true << false << QString();
-        QTest::newRow("création, première case, OK") << QString() << u"wxyz"_qs << QString() << BoutonOK << false << true << false << QString();
-        QTest::newRow("création, confirmation différente, Entrée") << QString() << u"wxyz"_qs << u"wxya"_qs << EntreeConfirme << false << true << true << QString();
-        QTest::newRow("création, confirmation différente, OK") << QString() << u"wxyz"_qs << u"wxya"_qs << BoutonOK << false << true << true << QString();
-        QTest::newRow("création, trois caractères, Entrée") << QString() << u"wxy"_qs << u"wxy"_qs << EntreeConfirme << false << true << false << QString();
-        QTest::newRow("création, trois caractères, OK") << QString() << u"wxy"_qs << u"wxy"_qs << BoutonOK << false << true << false << QString();
+        QTest::newRow("juste, Entrée") << abcd << u"abcd"_qs << QString() << EntreePasse << true << false << false << u"abcd"_qs << false;
+        QTest::newRow("juste, OK") << abcd << u"abcd"_qs << QString() << BoutonOK << true << false << false << u"abcd"_qs << false;
+        QTest::newRow("faux, Entrée") << abcd << u"abce"_qs << QString() << EntreePasse << false << false << false << u"abcd"_qs << true;
+        QTest::newRow("faux, OK") << abcd << u"abce"_qs << QString() << BoutonOK << false << false << false << u"abcd"_qs << true;
+        QTest::newRow("autre casse") << abcd << u"ABCD"_qs << QString() << EntreePasse << true << false << false << u"abcd"_qs << false;
+        QTest::newRow("trois caractères, Entrée") << abcd << u"abc"_qs << QString() << EntreePasse << false << false << false << u"abcd"_qs << false;
+        QTest::newRow("trois caractères, OK") << abcd << u"abc"_qs << QString() << BoutonOK << false << false << false << u"abcd"_qs << false;
+        QTest::newRow("ancien en clair, Entrée") << u"AbCd"_qs << u"abcd"_qs << QString() << EntreePasse << true << false << false << u"abcd"_qs << false;
+        QTest::newRow("ancien en clair, OK") << u"AbCd"_qs << u"ABCD"_qs << QString() << BoutonOK << true << false << false << u"abcd"_qs << false;
+        QTest::newRow("ancien en clair, faux") << u"AbCd"_qs << u"abce"_qs << QString() << BoutonOK << false << false << false << u"abcd"_qs << true;
+        QTest::newRow("création, Entrée puis Entrée") << QString() << u"wxyz"_qs << u"wxyz"_qs << EntreeConfirme << true << false << false << u"wxyz"_qs << false;
+        QTest::newRow("création, OK, autre casse") << QString() << u"wxyz"_qs << u"WXYZ"_qs << BoutonOK << true << false << false << u"wxyz"_qs << false;
+        QTest::newRow("création, première case, Entrée") << QString() << u"wxyz"_qs << QString() << EntreePasse << false << true << false << QString() << false;
+        QTest::newRow("création, première case, OK") << QString() << u"wxyz"_qs << QString() << BoutonOK << false << true << false << QString() << false;
+        QTest::newRow("création, confirmation différente, Entrée") << QString() << u"wxyz"_qs << u"wxya"_qs << EntreeConfirme << false << true << true << QString() << false;
+        QTest::newRow("création, confirmation différente, OK") << QString() << u"wxyz"_qs << u"wxya"_qs << BoutonOK << false << true << true << QString() << false;
+        QTest::newRow("création, trois caractères, Entrée") << QString() << u"wxy"_qs << u"wxy"_qs << EntreeConfirme << false << true << false << QString() << false;
+        QTest::newRow("création, trois caractères, OK") << QString() << u"wxy"_qs << u"wxy"_qs << BoutonOK << false << true << false << QString() << false;
     }
 
     void login()
@@ -258,6 +293,7 @@ private slots:
         QFETCH(bool, confirmationVisible);
         QFETCH(bool, message);
         QFETCH(QString, reconnu);
+        QFETCH(bool, refuse);
 
         Regler(u"Options/ejsm"_qs, enregistre);
         Banc b;
@@ -292,6 +328,9 @@ private slots:
         QCOMPARE(eleve.count(), 0);
         QCOMPARE(fin.count(), 0);
         QCOMPARE(txtConfirme->isVisible(), confirmationVisible);
+        QCOMPARE(b.w("lblPasseFaux")->isVisible(), refuse);
+        if (refuse)
+            QVERIFY(txtPasse->text().isEmpty());
         QVERIFY(!b.c.SessionEleve);
         if (accepte) {
             QVERIFY(!txtPasse->isVisible());
@@ -322,6 +361,54 @@ private slots:
         // Le professeur tape ensuite la confirmation là où le curseur l'attend.
         if (confirmationVisible && passe.size() == 4)
             QTRY_VERIFY(txtConfirme->hasFocus());
+    }
+
+    void motDePasseFaux()
+    {
+        Regler(u"Options/ejsm"_qs, EmpreinteMotDePasse(u"abcd"_qs));
+        Banc b;
+        QVERIFY(b.pret);
+        QSignalSpy professeur(b.fenetre.get(), &frmDem2::sessionProfesseur);
+        QLineEdit *txtPasse = b.saisie("txtPasse");
+        auto *avis = b.w<QLabel>("lblPasseFaux");
+
+        b.choisirOption(1);
+        QVERIFY(!avis->isVisible());
+        QTest::keyClicks(txtPasse, u"abce"_qs);
+        QTest::keyClick(txtPasse, Qt::Key_Return);
+
+        // Aucune boîte : une ligne dans la zone de conseil, la case vide et prête.
+        QVERIFY(b.dialogues.messages.isEmpty());
+        QVERIFY(avis->isVisible());
+        QCOMPARE(avis->text(), PasseFaux);
+        QVERIFY(b.w("cadreConseil")->isAncestorOf(avis));
+        QVERIFY(txtPasse->text().isEmpty());
+        QTRY_VERIFY(txtPasse->hasFocus());
+        QVERIFY2(ContrasteAffiche(avis) >= 4.5, qPrintable(QString::number(ContrasteAffiche(avis))));
+        // Les lecteurs d'écran la lisent sur l'étiquette et avec la case.
+        QCOMPARE(QAccessible::queryAccessibleInterface(avis)->text(QAccessible::Name), PasseFaux);
+        QCOMPARE(QAccessible::queryAccessibleInterface(txtPasse)->text(QAccessible::Description), PasseFaux);
+
+        // Le professeur retape : la ligne s'en va.
+        QTest::keyClicks(txtPasse, u"x"_qs);
+        QVERIFY(!avis->isVisible());
+        QVERIFY(QAccessible::queryAccessibleInterface(txtPasse)->text(QAccessible::Description).isEmpty());
+
+        // Refusé par OK, elle revient ; une autre option l'ôte, le retour au professeur ne la remet pas.
+        QTest::keyClicks(txtPasse, u"yzw"_qs);
+        b.cliquer("cmdOKButton");
+        QVERIFY(avis->isVisible());
+        QVERIFY(txtPasse->text().isEmpty());
+        b.choisirOption(0);
+        QVERIFY(!avis->isVisible());
+        b.choisirOption(1);
+        QVERIFY(!avis->isVisible());
+
+        // Le bon mot de passe passe ensuite comme d'habitude.
+        QTest::keyClicks(txtPasse, u"abcd"_qs);
+        QTest::keyClick(txtPasse, Qt::Key_Return);
+        QCOMPARE(professeur.count(), 1);
+        QVERIFY(b.dialogues.messages.isEmpty());
     }
 
     void effacementParSuppr_data()
@@ -385,8 +472,13 @@ private slots:
 
         const QStringList de3e{u"3A"_qs, u"3B"_qs};
         const QStringList de4e{u"4C"_qs, u"4A"_qs};
-        QTest::newRow("nom seul") << u"classes"_qs << QString() << u"prog/classes.b2i"_qs << de3e;
-        QTest::newRow("nom et extension") << u"classes.b2i"_qs << QString() << u"prog/classes.b2i"_qs << de3e;
+        // Un nom relatif se cherche dans le dossier courant, puis à côté du programme.
+        QTest::newRow("nom seul, à côté du programme") << u"classes"_qs << QString() << u"prog/classes.b2i"_qs << de3e;
+        QTest::newRow("nom et extension, à côté du programme") << u"classes.b2i"_qs << QString() << u"prog/classes.b2i"_qs << de3e;
+        QTest::newRow("nom seul, ici et à côté du programme") << u"double"_qs << QString() << u"double.b2i"_qs << de4e;
+        QTest::newRow("dossier relatif, à côté du programme") << u"rangement/5e"_qs << QString() << u"prog/rangement/5e.b2i"_qs << de4e;
+        // Introuvable : le chemin du dossier courant, que le message citera.
+        QTest::newRow("nom introuvable") << u"absent"_qs << QString() << u"absent.b2i"_qs << QStringList();
         QTest::newRow("dossier relatif") << u"listes/4e"_qs << QString() << u"listes/4e.b2i"_qs << de4e;
         QTest::newRow("dossier relatif et extension") << u"listes/4e.b2i"_qs << QString() << u"listes/4e.b2i"_qs << de4e;
         QTest::newRow("dossier parent") << u"../t/listes/4e"_qs << QString() << u"listes/4e.b2i"_qs << de4e;
@@ -408,6 +500,9 @@ private slots:
         const QDir t(racine.filePath(u"t"_qs));
         EcrireGlobal(t.filePath(u"prog/classes.b2i"_qs), Eleves3e);
         EcrireGlobal(t.filePath(u"listes/4e.b2i"_qs), Eleves4e);
+        EcrireGlobal(t.filePath(u"double.b2i"_qs), Eleves4e);
+        EcrireGlobal(t.filePath(u"prog/double.b2i"_qs), Eleves3e);
+        EcrireGlobal(t.filePath(u"prog/rangement/5e.b2i"_qs), Eleves4e);
         const DossierCourant courant(t.path());
         argument.replace(u"%1"_qs, t.path());
         if (!reglage.isEmpty())
@@ -420,7 +515,12 @@ private slots:
             QVERIFY(b.c.NomFichier.isEmpty());
         } else {
             QVERIFY(QFileInfo(b.c.NomFichier).isAbsolute());
-            QCOMPARE(QFileInfo(b.c.NomFichier).canonicalFilePath(), QFileInfo(t.filePath(attendu)).canonicalFilePath());
+            // Le dossier se compare sans liens symboliques ; le fichier peut manquer.
+            const auto reel = [](const QString &chemin) {
+                const QFileInfo f(chemin);
+                return QFileInfo(f.absolutePath()).canonicalFilePath() + u'/' + f.fileName();
+            };
+            QCOMPARE(reel(b.c.NomFichier), reel(t.filePath(attendu)));
             QCOMPARE(b.c.ExtFichier, u"b2i"_qs);
         }
         if (!argument.isEmpty())

@@ -1,0 +1,459 @@
+#include "fichierglobal.h"
+
+#include "document.h"
+#include "encodage.h"
+#include "fichiertexte.h"
+
+#include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
+#include <vector>
+
+// Lecture du fichier global (et du fichier-élève, qui en est une ligne).
+//
+// Une ligne d'élève en est une quand sa structure se tient : dix champs, un
+// nombre de compétences n de 0 à 200, les groupes « Cj;acquis;date;maîtrise »
+// pour j = 1..n dans l'ordre, puis exactement les quatre signatures. Toute
+// autre ligne est ignorée et signalée avec son numéro (et l'élève quand on
+// peut le nommer) : une copie coupée, des champs décalés ou des octets sans
+// sens ne remplissent jamais le document. Un fichier sans aucune ligne
+// d'élève est refusé et le document reste tel qu'il était.
+
+namespace {
+
+struct Champ
+{
+    qsizetype debut;
+    qsizetype fin;
+};
+
+void DecouperChamps(QByteArrayView ligne, char sep, std::vector<Champ> &champs)
+{
+    // Les champs sont courts (« Oui », une date) : une simple boucle va plus
+    // vite qu'un appel à memchr par champ.
+    champs.clear();
+    const char *p = ligne.data();
+    const qsizetype n = ligne.size();
+    qsizetype d = 0;
+    for (qsizetype k = 0; k < n; ++k) {
+        if (p[k] == sep) {
+            champs.push_back({d, k});
+            d = k + 1;
+        }
+    }
+    champs.push_back({d, n});
+}
+
+bool EntreGuillemets(QByteArrayView v)
+{
+    return v.size() >= 2 && v.front() == '"' && v.back() == '"';
+}
+
+// Un tableur qui met chaque valeur entre guillemets double ceux qu'elle contient.
+QString TexteChamp(QByteArrayView v, bool guillemets, Encodage encodage)
+{
+    if (guillemets && EntreGuillemets(v)) {
+        v = v.sliced(1, v.size() - 2);
+        if (v.contains("\"\"")) {
+            QByteArray sans = v.toByteArray();
+            sans.replace("\"\"", "\"");
+            return DecoderTexte(sans, encodage);
+        }
+    }
+    return DecoderTexte(v, encodage);
+}
+
+// Numéro j (1..MaxCompet) de l'étiquette « Cj », 0 sinon. Trois chiffres au
+// plus : « C99999999999 » n'est pas une étiquette et ne déborde pas.
+int NumeroEtiquette(QByteArrayView v, bool guillemets)
+{
+    if (guillemets && EntreGuillemets(v))
+        v = v.sliced(1, v.size() - 2);
+    if (v.size() < 2 || v.size() > 4 || v[0] != 'C' || v[1] == '0')
+        return 0;
+    int j = 0;
+    for (qsizetype k = 1; k < v.size(); ++k) {
+        if (v[k] < '0' || v[k] > '9')
+            return 0;
+        j = j * 10 + (v[k] - '0');
+    }
+    return j <= MaxCompet ? j : 0;
+}
+
+constexpr int PasUnNombre = -1;
+constexpr int NombreTropGrand = -2;
+
+// Le nombre de compétences : « 45 » précédé d'un blanc, un à trois chiffres.
+int LireNombre(QByteArrayView v, bool guillemets)
+{
+    v = v.trimmed();
+    if (guillemets && EntreGuillemets(v))
+        v = v.sliced(1, v.size() - 2).trimmed();
+    if (v.isEmpty())
+        return PasUnNombre;
+    for (char ch : v)
+        if (ch < '0' || ch > '9')
+            return PasUnNombre;
+    if (v.size() > 3)
+        return NombreTropGrand;
+    int n = 0;
+    for (char ch : v)
+        n = n * 10 + (ch - '0');
+    return n <= MaxCompet ? n : NombreTropGrand;
+}
+
+// Les résultats se répètent beaucoup (« Oui », quelques centaines de dates) :
+// on partage une seule chaîne par valeur distincte. Les dates « jj/mm/aa » ont
+// leur case dans un tableau direct, le reste passe par une table de hachage.
+class Interneur
+{
+public:
+    explicit Interneur(Encodage encodage) : encodage_(encodage) {}
+    QString valeur(QByteArrayView v)
+    {
+        if (v.isEmpty())
+            return QString();
+        if (v.size() == 3 && v[0] == 'O' && v[1] == 'u' && v[2] == 'i')
+            return Oui;
+        if (const int k = IndexDate(v); k >= 0)
+            return Date(k);
+        if (v.size() > 16)
+            return DecoderTexte(v, encodage_);
+        auto it = autres_.constFind(v);
+        if (it == autres_.cend())
+            it = autres_.insert(v, DecoderTexte(v, encodage_));
+        return it.value();
+    }
+
+private:
+    static constexpr int NbDates = 31 * 12 * 100;
+
+    static int Chiffres(char a, char b)
+    {
+        if (a < '0' || a > '9' || b < '0' || b > '9')
+            return -1;
+        return (a - '0') * 10 + (b - '0');
+    }
+    // Case de « jj/mm/aa » parmi les NbDates, -1 pour une autre valeur.
+    static int IndexDate(QByteArrayView v)
+    {
+        if (v.size() != 8 || v[2] != '/' || v[5] != '/')
+            return -1;
+        const int j = Chiffres(v[0], v[1]);
+        const int m = Chiffres(v[3], v[4]);
+        const int a = Chiffres(v[6], v[7]);
+        if (j < 1 || j > 31 || m < 1 || m > 12 || a < 0)
+            return -1;
+        return ((j - 1) * 12 + (m - 1)) * 100 + a;
+    }
+    // Toutes les dates « jj/mm/aa » dans un tampon qui vit autant que le
+    // programme : leurs chaînes ne sont ni comptées ni libérées, ce qui rend
+    // leurs copies gratuites pour les 400 000 résultats d'un gros fichier.
+    static QString Date(int k)
+    {
+        static const std::vector<char16_t> tampon = [] {
+            std::vector<char16_t> t(size_t(NbDates) * 8);
+            for (int i = 0; i < NbDates; ++i) {
+                const int a = i % 100, m = (i / 100) % 12 + 1, j = i / 1200 + 1;
+                const char16_t texte[8] = {char16_t(u'0' + j / 10), char16_t(u'0' + j % 10), u'/',
+                                           char16_t(u'0' + m / 10), char16_t(u'0' + m % 10), u'/',
+                                           char16_t(u'0' + a / 10), char16_t(u'0' + a % 10)};
+                std::copy(texte, texte + 8, t.begin() + i * 8);
+            }
+            return t;
+        }();
+        return QString::fromRawData(reinterpret_cast<const QChar *>(tampon.data() + size_t(k) * 8), 8);
+    }
+
+    Encodage encodage_;
+    QHash<QByteArrayView, QString> autres_;
+};
+
+bool SansSeparateur(QByteArrayView ligne)
+{
+    return !ligne.contains(';') && !ligne.contains('\t');
+}
+
+// La première ligne nomme le référentiel : un simple nom de fichier, sans
+// séparateur, quel qu'il soit (l'écrivain y met FichierCompet tel quel).
+bool EstNomDeReferentiel(QByteArrayView ligne)
+{
+    if (ligne.isEmpty() || !SansSeparateur(ligne) || ligne.size() > 255 || ligne == "." || ligne == "..")
+        return false;
+    for (char ch : ligne)
+        if (ch == '/' || ch == '\\' || static_cast<unsigned char>(ch) < 0x20)
+            return false;
+    return true;
+}
+
+enum class Defaut { Aucun, PasUneLigneEleve, ReferentielEnTrop, Coupee, Decalee, TropDeCompetences };
+
+// Ce que l'analyse d'une ligne a trouvé.
+struct Analyse
+{
+    Defaut defaut = Defaut::Aucun;
+    bool guillemets = false;
+    int annonce = 0;   // nombre de compétences écrit dans la ligne
+    int groupes = 0;   // groupes réellement présents et lus
+};
+
+// Vrai quand les étiquettes C1..Cn sont aux places que leur donne la structure.
+bool EtiquettesEnPlace(QByteArrayView ligne, const std::vector<Champ> &champs, int n, bool guillemets)
+{
+    for (int j = 1; j <= n; ++j) {
+        const Champ ch = champs[size_t(10 + 4 * (j - 1))];
+        if (NumeroEtiquette(ligne.sliced(ch.debut, ch.fin - ch.debut), guillemets) != j)
+            return false;
+    }
+    return true;
+}
+
+Analyse Analyser(QByteArrayView ligne, const std::vector<Champ> &champs)
+{
+    Analyse a;
+    const qsizetype f = qsizetype(champs.size());
+    auto vue = [&](qsizetype k) { return ligne.sliced(champs[size_t(k)].debut, champs[size_t(k)].fin - champs[size_t(k)].debut); };
+    if (f < 10) {
+        a.defaut = Defaut::PasUneLigneEleve;
+        return a;
+    }
+    // Un tableur qui met les valeurs entre guillemets les met aussi autour du
+    // nombre et des étiquettes ; le programme, lui, n'en écrit jamais.
+    a.guillemets = EntreGuillemets(vue(9)) || (f > 10 && EntreGuillemets(vue(10)));
+    a.annonce = LireNombre(vue(9), a.guillemets);
+    if (a.annonce == PasUnNombre) {
+        // L'étiquette C1 ailleurs qu'à sa place : un séparateur de trop (ou de
+        // moins) dans l'identité a décalé les champs.
+        a.defaut = Defaut::PasUneLigneEleve;
+        for (qsizetype k = 6; k < qMin(f, qsizetype(20)); ++k)
+            if (k != 10 && NumeroEtiquette(vue(k), a.guillemets) == 1)
+                a.defaut = Defaut::Decalee;
+        return a;
+    }
+    if (a.annonce == NombreTropGrand) {
+        a.defaut = Defaut::TropDeCompetences;
+        return a;
+    }
+    const int n = a.annonce;
+    if (f == 10 + 4 * qsizetype(n) + 4 && EtiquettesEnPlace(ligne, champs, n, a.guillemets)) {
+        a.groupes = n;
+        return a;
+    }
+    // Le nombre écrit ne dit pas tout : on compte les groupes présents, à la suite.
+    int k = 0;
+    while (k < MaxCompet && 10 + 4 * qsizetype(k) + 3 < f
+           && NumeroEtiquette(vue(10 + 4 * qsizetype(k)), a.guillemets) == k + 1)
+        ++k;
+    const qsizetype attendus = 10 + 4 * qsizetype(k) + 4;
+    if (k > n && f == attendus) {
+        // Plus de groupes qu'annoncé : ce sont les groupes présents qui décident.
+        a.groupes = k;
+        return a;
+    }
+    if (k < n || f < attendus)
+        a.defaut = Defaut::Coupee;
+    else
+        a.defaut = Defaut::Decalee;
+    return a;
+}
+
+// Une remarque sur une ligne : ignorée, ou lue avec une correction.
+struct Remarque
+{
+    int ligne;
+    QString eleve;
+    QString texte;
+};
+
+QString TexteDefaut(Defaut d, QByteArrayView ligne, Encodage encodage)
+{
+    switch (d) {
+    case Defaut::Aucun: break;
+    case Defaut::PasUneLigneEleve: return QStringLiteral("ce n'est pas une ligne d'élève ; ignorée");
+    case Defaut::ReferentielEnTrop:
+        return QStringLiteral("« %1 » nomme un référentiel, ce que seule la première ligne du fichier peut "
+                              "faire ; ignorée")
+            .arg(DecoderTexte(ligne.first(qMin(ligne.size(), qsizetype(60))), encodage));
+    case Defaut::Coupee:
+        return QStringLiteral("ligne incomplète, coupée avant la fin de ses compétences ou de ses "
+                              "signatures ; ignorée");
+    case Defaut::Decalee:
+        return QStringLiteral("ses champs sont décalés (un point-virgule dans une valeur ?) ; ignorée");
+    case Defaut::TropDeCompetences:
+        return QStringLiteral("elle annonce plus de %1 compétences, la limite de Tessera ; ignorée").arg(MaxCompet);
+    }
+    return QString();
+}
+
+QString Rapport(const QString &fichier, const std::vector<Remarque> &remarques, int ignorees)
+{
+    if (remarques.empty())
+        return QString();
+    constexpr size_t Montrees = 8;
+    QStringList lignes;
+    lignes << QStringLiteral("Dans le fichier « %1 » :").arg(fichier);
+    for (size_t k = 0; k < remarques.size() && k < Montrees; ++k) {
+        const Remarque &r = remarques[k];
+        QString l = QStringLiteral("- ligne %1").arg(r.ligne);
+        if (!r.eleve.isEmpty())
+            l += QStringLiteral(" (%1)").arg(r.eleve);
+        lignes << l + QStringLiteral(" : ") + r.texte + u'.';
+    }
+    if (remarques.size() > Montrees)
+        lignes << QStringLiteral("- et %1 autre(s) remarque(s).").arg(remarques.size() - Montrees);
+    if (ignorees > 0)
+        lignes << QStringLiteral("Les élèves des lignes ignorées ne sont pas dans le document : corrigez le "
+                                 "fichier avant de l'enregistrer par-dessus, ou enregistrez-le sous un autre nom.");
+    return lignes.join(u'\n');
+}
+
+} // namespace
+
+CompteRendu ChargerFichierGlobal(Compet &c, const QString &chemin)
+{
+    c.FichierCharge = false;
+    if (NomFichierInutilisable(chemin))
+        return CompteRendu::echec(QString());
+
+    FichierLu lu;
+    if (CompteRendu cr = LireLignes(chemin, lu); !cr)
+        return cr;
+    const QString nomAffiche = NomAffiche(chemin);
+
+    // La première ligne non vide peut nommer le référentiel.
+    size_t premiere = 0;
+    while (premiere < lu.lignes.size() && lu.lignes[premiere].trimmed().isEmpty())
+        ++premiere;
+    if (premiere == lu.lignes.size())
+        return CompteRendu::echec(
+            QStringLiteral("Le fichier « %1 » est vide : il n'a pas été ouvert.").arg(nomAffiche));
+    const QByteArrayView lignePremiere = SansBlancsFin(lu.lignes[premiere]);
+    const bool avecReferentiel = EstNomDeReferentiel(lignePremiere);
+
+    // Un fichier qui se dit du programme (sa ligne du référentiel, ses groupes
+    // « ;C1; ») a été écrit en Windows-1252 ; seul un BOM dit le contraire.
+    // Un tableur, lui, met les étiquettes entre guillemets (« "C1" »). On en
+    // juge sur la première ligne d'élève : inutile de parcourir tout le fichier.
+    QByteArrayView echantillon;
+    for (size_t k = premiere + (avecReferentiel ? 1 : 0); k < lu.lignes.size() && echantillon.isEmpty(); ++k)
+        echantillon = lu.lignes[k].trimmed();
+    const bool duProgramme = !echantillon.contains("\"C1\"")
+        && (avecReferentiel || echantillon.contains(";C1;") || echantillon.contains("\tC1\t"));
+    const Encodage encodage = duProgramme ? EncodageFichierDuProgramme(lu.octets) : lu.encodage;
+
+    // Le séparateur : la première ligne qui en porte un décide (« ; » l'emporte).
+    char sep = ';';
+    for (size_t k = premiere + (avecReferentiel ? 1 : 0); k < lu.lignes.size(); ++k) {
+        const QByteArrayView l = lu.lignes[k];
+        if (l.contains(';'))
+            break;
+        if (l.contains('\t')) {
+            sep = '\t';
+            break;
+        }
+    }
+
+    Document doc;
+    doc.Eleves.reserver(int(qMin(lu.lignes.size(), size_t(MaxEleves))));
+    Interneur interneur(encodage);
+    std::vector<Champ> champs;
+    std::vector<Remarque> remarques;
+    int ignorees = 0;
+    int nbCompet = -1;
+    // La dernière ligne lue, complète, donne l'en-tête et les signatures du document.
+    QByteArrayView derniere;
+    std::vector<Champ> champsDerniere;
+    Analyse analyseDerniere;
+
+    for (size_t k = premiere + (avecReferentiel ? 1 : 0); k < lu.lignes.size(); ++k) {
+        // Les blancs de fin appartiennent à la dernière valeur : on les garde.
+        const QByteArrayView ligne = lu.lignes[k];
+        if (ligne.trimmed().isEmpty())
+            continue;
+        const int numero = int(k) + 1;
+        DecouperChamps(ligne, sep, champs);
+        Analyse a = Analyser(ligne, champs);
+        if (a.defaut == Defaut::PasUneLigneEleve && EstNomDeReferentiel(SansBlancsFin(ligne)))
+            a.defaut = Defaut::ReferentielEnTrop;
+        auto vue = [&](size_t i) { return ligne.sliced(champs[i].debut, champs[i].fin - champs[i].debut); };
+        auto identite = [&](size_t i) { return TexteChamp(vue(i), a.guillemets, encodage); };
+        auto eleve = [&]() {
+            return champs.size() >= 9
+                ? QStringLiteral("%1 %2, %3").arg(identite(6), identite(7), identite(5)).left(80)
+                : QString();
+        };
+        if (a.defaut != Defaut::Aucun) {
+            ++ignorees;
+            remarques.push_back({numero, eleve(), TexteDefaut(a.defaut, SansBlancsFin(ligne), encodage)});
+            continue;
+        }
+        if (doc.Eleves.taille() == MaxEleves)
+            return CompteRendu::echec(
+                QStringLiteral("Le fichier « %1 » compte plus de %2 élèves, la limite de Tessera : "
+                               "il n'a pas été ouvert.")
+                    .arg(nomAffiche)
+                    .arg(MaxEleves));
+        if (a.groupes != a.annonce)
+            remarques.push_back({numero, eleve(),
+                                 QStringLiteral("%1 compétences lues, alors que la ligne en annonce %2")
+                                     .arg(a.groupes)
+                                     .arg(a.annonce)});
+
+        Eleve e;
+        e.Classe = identite(5);
+        e.Nom = identite(6);
+        e.Prenom = identite(7);
+        e.DateNaissance = identite(8);
+        for (int j = 1; j <= a.groupes; ++j) {
+            const size_t g = size_t(10 + 4 * (j - 1));
+            e.Acquis[j] = interneur.valeur(vue(g + 1));
+            e.DateAcquis[j] = interneur.valeur(vue(g + 2));
+            e.Maitrise[j] = interneur.valeur(vue(g + 3));
+        }
+        nbCompet = qMax(nbCompet, a.groupes);
+        doc.Eleves.ajouter(std::move(e));
+        derniere = ligne;
+        analyseDerniere = a;
+    }
+
+    const QString rapport = Rapport(nomAffiche, remarques, ignorees);
+    if (doc.Eleves.estVide()) {
+        QString message =
+            QStringLiteral("Le fichier « %1 » ne contient aucune ligne d'élève lisible : il n'a pas été ouvert.")
+                .arg(nomAffiche);
+        if (!rapport.isEmpty())
+            message += u'\n' + rapport;
+        return CompteRendu::echec(message);
+    }
+
+    {
+        DecouperChamps(derniere, sep, champsDerniere);
+        auto vue = [&](size_t i) {
+            return derniere.sliced(champsDerniere[i].debut, champsDerniere[i].fin - champsDerniere[i].debut);
+        };
+        QString *enTete[] = {&doc.College, &doc.Code, &doc.Ville, &doc.AnneeScolaire, &doc.DateSaisie};
+        for (size_t k = 0; k < 5; ++k)
+            *enTete[k] = TexteChamp(vue(k), analyseDerniere.guillemets, encodage);
+        // Les signatures sont lues telles quelles, comme les résultats.
+        const size_t s = size_t(10 + 4 * analyseDerniere.groupes);
+        QString *signatures[] = {&doc.NomProf, &doc.DisciplineProf, &doc.NomPrincipal, &doc.DatePrincipal};
+        for (size_t k = 0; k < 4; ++k)
+            *signatures[k] = DecoderTexte(vue(s + k), encodage);
+    }
+
+    // Le document est remplacé d'un seul coup, une fois tout lu.
+    doc.NbEleves = doc.Eleves.taille();
+    static_cast<Document &>(c) = std::move(doc);
+    if (avecReferentiel)
+        c.FichierCompet = DecoderTexte(lignePremiere, encodage);
+    // Tous les groupes lus sont gardés, et aucune compétence du référentiel
+    // n'est perdue à la prochaine écriture.
+    c.NbCompet = qMax(nbCompet, c.NumCompet.taille());
+    CalculerBilans(c);
+    c.FichierCharge = true;
+
+    CompteRendu cr;
+    cr.message = rapport;
+    return cr;
+}
