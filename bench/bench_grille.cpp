@@ -27,8 +27,12 @@ public:
     {
         return b == Boutons::Ok ? Reponse::Ok : Reponse::Oui;
     }
-    QString fichierAEnregistrer(QWidget *, const QString &, const QString &, const QString &,
+    QString fichierAEnregistrer(QWidget *, const QString &, const QString &, const QString &, const QString &,
                                 const QString &) override
+    {
+        return QString();
+    }
+    QString fichierAOuvrir(QWidget *, const QString &, const QString &, const QStringList &, int *) override
     {
         return QString();
     }

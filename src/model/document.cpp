@@ -128,3 +128,15 @@ int NbElevesDeClasse(const Document &d, const QString &classe)
             ++n;
     return n;
 }
+
+QString NettoyerSaisie(const QString &texte)
+{
+    QString propre = texte;
+    for (QChar &ch : propre) {
+        if (ch == u';')
+            ch = u',';
+        else if (ch == u'\t' || ch == u'\r' || ch == u'\n' || ch == QChar(0))
+            ch = u' ';
+    }
+    return propre;
+}

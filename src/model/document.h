@@ -31,3 +31,8 @@ QStringList RafraichirClasses(Compet &c);
 
 // Nombre d'élèves de la classe.
 int NbElevesDeClasse(const Document &d, const QString &classe);
+
+// Un texte tapé ou collé qui deviendra un champ de fichier : un « ; » y
+// décalerait tous les champs suivants à la relecture, il devient « , » ; les
+// tabulations et les sauts de ligne deviennent un blanc.
+QString NettoyerSaisie(const QString &texte);

@@ -20,7 +20,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -69,6 +72,10 @@ void frmSaisie::construireFenetre()
     txtVille = Nommer(new QLineEdit(fraEnTete), QStringLiteral("txtVille"));
     txtAnneeScolaire = Nommer(new QLineEdit(fraEnTete), QStringLiteral("txtAnneeScolaire"));
     txtDate = Nommer(new QLineEdit(fraEnTete), QStringLiteral("txtDate"));
+    // Même sur un petit écran, où le contenu défile, les champs restent lisibles.
+    txtCollege->setMinimumWidth(180);
+    txtVille->setMinimumWidth(120);
+    txtCode->setMinimumWidth(80);
     txtCode->setMaximumWidth(110);
     txtAnneeScolaire->setMaximumWidth(100);
     txtDate->setMaximumWidth(100);
@@ -122,7 +129,7 @@ void frmSaisie::construireFenetre()
     cmbClasse->setMinimumContentsLength(10);
     cmbClasse->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
-    auto *choix = new QGridLayout;
+    auto *choix = choix_ = new QGridLayout;
     auto *lblProgramme = new QLabel(QStringLiteral("Programme :"), this);
     auto *lblDomaine = new QLabel(QStringLiteral("Domaine :"), this);
     auto *lblClasse = new QLabel(QStringLiteral("Classe :"), this);
@@ -149,12 +156,22 @@ void frmSaisie::construireFenetre()
     auto *droite = new QVBoxLayout;
     droite->addLayout(choix);
     droite->addWidget(MSGrille2, 1);
-    auto *corps = new QHBoxLayout;
+    auto *corps = corps_ = new QHBoxLayout;
     corps->addWidget(fraMenu);
     corps->addLayout(droite, 1);
-    auto *tout = new QVBoxLayout(this);
+    // Tout le contenu dans une zone qui défile : sur un petit écran, ou avec un
+    // fort facteur d'échelle, la fenêtre tient dans l'écran et rien n'est caché.
+    auto *contenu = Nommer(new QWidget, QStringLiteral("contenu"));
+    auto *tout = new QVBoxLayout(contenu);
     tout->addWidget(fraEnTete);
     tout->addLayout(corps, 1);
+    defilement_ = Nommer(new QScrollArea(this), QStringLiteral("defilement"));
+    defilement_->setFrameShape(QFrame::NoFrame);
+    defilement_->setWidgetResizable(true);
+    defilement_->setWidget(contenu);
+    auto *cadre = new QVBoxLayout(this);
+    cadre->setContentsMargins(0, 0, 0, 0);
+    cadre->addWidget(defilement_);
 
     connect(cmbDomaine, &QComboBox::currentIndexChanged, this, &frmSaisie::choisirDomaine);
     connect(cmbClasse, &QComboBox::currentIndexChanged, this, &frmSaisie::choisirClasse);
@@ -169,31 +186,112 @@ void frmSaisie::construireFenetre()
     relierEnTete(txtCollege, &Compet::College, txtCode);
     relierEnTete(txtCode, &Compet::Code, txtVille);
     relierEnTete(txtVille, &Compet::Ville, txtAnneeScolaire);
-    relierEnTete(txtAnneeScolaire, &Compet::AnneeScolaire, txtDate);
-    relierEnTete(txtDate, &Compet::DateSaisie, cmbClasse);
-    connect(txtAnneeScolaire, &QLineEdit::editingFinished, this, [this] {
-        c_.AnneeScolaire = FormaterAnneeScolaire(txtAnneeScolaire->text());
-        txtAnneeScolaire->setText(c_.AnneeScolaire);
+    // L'année scolaire et la date ne se prennent qu'entières : à Entrée, ou
+    // quand le champ perd le focus. Refusées, le focus reste dans le champ.
+    connect(txtAnneeScolaire, &QLineEdit::returnPressed, this, [this] {
+        if (validerAnneeScolaire())
+            txtDate->setFocus();
     });
-    connect(txtDate, &QLineEdit::editingFinished, this, [this] {
-        // Vide, la date de saisie devient celle du jour ; l'année scolaire la suit.
-        if (txtDate->text().trimmed().isEmpty())
-            txtDate->setText(DateDuJour());
-        c_.DateSaisie = FormaterDate(txtDate->text());
-        txtDate->setText(c_.DateSaisie);
-        if (const auto annee = AnneeScolaireDe(c_.DateSaisie)) {
-            c_.AnneeScolaire = annee->texte();
-            txtAnneeScolaire->setText(c_.AnneeScolaire);
+    connect(txtAnneeScolaire, &QLineEdit::editingFinished, this, &frmSaisie::validerAnneeScolaire);
+    connect(txtDate, &QLineEdit::returnPressed, this, [this] {
+        if (validerDate())
+            cmbClasse->setFocus();
+    });
+    connect(txtDate, &QLineEdit::editingFinished, this, &frmSaisie::validerDate);
+}
+
+bool frmSaisie::validerDate()
+{
+    // Texte inchangé depuis la dernière validation (ou remis après un refus) : rien à faire.
+    if (validationEnCours_ || !txtDate->isModified())
+        return true;
+    const QString texte = txtDate->text();
+    // Vide, la date de saisie devient celle du jour.
+    const std::optional<QDate> date = texte.trimmed().isEmpty() ? QDate::currentDate() : LireDate(texte);
+    if (!date) {
+        refuserEnTete(txtDate, texte,
+                      QStringLiteral("n'est pas une date possible : tapez la date de saisie sous la forme "
+                                     "jj/mm/aaaa, par exemple 05/03/2026. La date précédente est remise."));
+        return false;
+    }
+    txtDate->setText(DateDuJour(*date));
+    if (LireDate(c_.DateSaisie) == date)
+        return true;
+    c_.DateSaisie = txtDate->text();
+    // L'année scolaire suit la date de saisie.
+    c_.AnneeScolaire = AnneeScolaireDe(c_.DateSaisie)->texte();
+    txtAnneeScolaire->setText(c_.AnneeScolaire);
+    c_.ReglagesModifies = true;
+    c_.DocumentModifie = true;
+    return true;
+}
+
+bool frmSaisie::validerAnneeScolaire()
+{
+    if (validationEnCours_ || !txtAnneeScolaire->isModified())
+        return true;
+    const QString texte = txtAnneeScolaire->text();
+    QString annee;
+    // Vide, l'année scolaire est simplement effacée.
+    if (!texte.trimmed().isEmpty()) {
+        const auto lue = LireAnneeScolaire(texte);
+        if (!lue) {
+            refuserEnTete(txtAnneeScolaire, texte,
+                          QStringLiteral("n'est pas une année scolaire : tapez l'année de début puis celle de fin, "
+                                         "qui la suit d'un an, par exemple 2026/2027. L'année scolaire précédente "
+                                         "est remise."));
+            return false;
         }
-    });
+        annee = lue->texte();
+    }
+    txtAnneeScolaire->setText(annee);
+    if (annee == FormaterAnneeScolaire(c_.AnneeScolaire))
+        return true;
+    c_.AnneeScolaire = annee;
+    c_.ReglagesModifies = true;
+    c_.DocumentModifie = true;
+    return true;
+}
+
+void frmSaisie::refuserEnTete(QLineEdit *champ, const QString &texte, const QString &explication)
+{
+    // La valeur précédente revient avant le message : la validation que
+    // déclenche la perte du focus la trouve inchangée.
+    const QScopedValueRollback garde(validationEnCours_, true);
+    champ->setText(champ == txtDate ? FormaterDate(c_.DateSaisie) : FormaterAnneeScolaire(c_.AnneeScolaire));
+    QString cite = texte.simplified();
+    if (cite.size() > 40)
+        cite = cite.left(40) + u'…';
+    dialogues_.information(this, QStringLiteral("Tessera"),
+                           QStringLiteral("« %1 » ").arg(cite) + explication, Icone::Avertissement);
+    champ->setFocus();
+    champ->selectAll();
+}
+
+void frmSaisie::ajouterACoteDeLaGrille(QWidget *widget)
+{
+    corps_->addWidget(widget);
+}
+
+void frmSaisie::ajouterAuxChoix(QLayout *disposition, int ligne, int colonne)
+{
+    choix_->addLayout(disposition, ligne, colonne);
 }
 
 void frmSaisie::relierEnTete(QLineEdit *champ, QString Compet::*valeur, QWidget *suivant)
 {
-    connect(champ, &QLineEdit::textEdited, this, [this, valeur](const QString &texte) {
+    connect(champ, &QLineEdit::textEdited, this, [this, valeur](const QString &tape) {
+        // Un « ; » décalerait les champs du fichier global : il devient « , ».
+        const QString texte = NettoyerSaisie(tape);
+        if (c_.*valeur == texte)
+            return;
         c_.*valeur = texte;
         c_.ReglagesModifies = true;
         c_.DocumentModifie = true;
+    });
+    connect(champ, &QLineEdit::editingFinished, this, [this, champ, valeur] {
+        if (champ->text() != c_.*valeur)
+            champ->setText(c_.*valeur);
     });
     connect(champ, &QLineEdit::returnPressed, suivant, [suivant] { suivant->setFocus(); });
 }
@@ -241,14 +339,11 @@ void frmSaisie::chargerReferentiel()
 {
     if (c_.TitreProgramme.isEmpty())
         c_.TitreProgramme = cmbProgramme->currentText();
-    const QString nom = c_.FichierCompet;
     const CompteRendu cr = ChargerReferentiel(c_);
     if (!cr && !cr.message.isEmpty())
         dialogues_.information(this, QStringLiteral("Tessera"), cr.message, Icone::Critique);
     if (c_.FichierCompet == FichierB2i)
         c_.ExtFichier = ExtensionB2i;
-    if (c_.FichierCompet.isEmpty() && cr.introuvable)
-        c_.FichierCompet = nom;  // on le cherchera encore au prochain lancement
     const QStringList domaines = ConstruireDomaines(c_);
     InitCompetences(c_);
     cmbDomaine->blockSignals(true);
@@ -272,7 +367,7 @@ void frmSaisie::rafraichirEnTete()
 
 void frmSaisie::rafraichirClasses()
 {
-    const QString avant = cmbClasse->currentText();
+    const QString avant = classeAffichee();
     const QStringList classes = RafraichirClasses(c_);
     cmbClasse->blockSignals(true);
     cmbClasse->clear();
@@ -280,7 +375,7 @@ void frmSaisie::rafraichirClasses()
     const int index = classes.indexOf(avant);
     cmbClasse->setCurrentIndex(classes.isEmpty() ? -1 : qMax(0, int(index)));
     cmbClasse->blockSignals(false);
-    c_.ClasseCourante = cmbClasse->currentText();
+    c_.ClasseCourante = classeAffichee();
     c_.NbElevesClasse = NbElevesDeClasse(c_, c_.ClasseCourante);
 }
 
@@ -293,7 +388,8 @@ void frmSaisie::rafraichirLibelles()
 
 QString frmSaisie::classeAffichee() const
 {
-    return cmbClasse->currentIndex() >= 0 ? cmbClasse->currentText() : QString();
+    // Le texte de l'élément choisi, pas celui que l'on tape dans la liste.
+    return cmbClasse->currentIndex() >= 0 ? cmbClasse->itemText(cmbClasse->currentIndex()) : QString();
 }
 
 void frmSaisie::construireGrille()
@@ -312,6 +408,7 @@ void frmSaisie::choisirDomaine(int index)
     // Le domaine se prend par sa position : deux domaines peuvent porter le même nom.
     domaineCourant_ = index >= 0 && index < c_.NbDomaines ? index + 1 : 0;
     construireGrille();
+    montrerHautGrille();
     rafraichirLibelles();
 }
 
@@ -320,6 +417,15 @@ void frmSaisie::choisirClasse(int index)
     c_.ClasseCourante = index >= 0 ? cmbClasse->itemText(index) : QString();
     c_.NbElevesClasse = NbElevesDeClasse(c_, c_.ClasseCourante);
     construireGrille();
+    montrerHautGrille();
+}
+
+void frmSaisie::montrerHautGrille()
+{
+    // Une autre classe ou un autre domaine se montre depuis son début : la
+    // position de l'ancienne grille cacherait les premiers élèves.
+    MSGrille2->verticalScrollBar()->setValue(0);
+    MSGrille2->horizontalScrollBar()->setValue(0);
 }
 
 void frmSaisie::fixerTitre()
@@ -342,6 +448,9 @@ void frmSaisie::showEvent(QShowEvent *event)
 
 void frmSaisie::closeEvent(QCloseEvent *event)
 {
+    // Une date ou une année tapée sans Entrée compte aussi.
+    validerAnneeScolaire();
+    validerDate();
     const bool parLeCadre = !quitterDemande_;
     quitterDemande_ = false;
     const bool rienEnAttente = !c_.DocumentModifie && !c_.ReglagesModifies;

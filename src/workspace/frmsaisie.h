@@ -9,10 +9,14 @@ class Dialogues;
 class GrilleCompetences;
 class ModeleGrille;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
+class QLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 
 // Base commune des deux espaces de travail, professeur et élève : en-tête de
 // l'établissement, menu, programme, domaine, classe et la grille des
@@ -31,6 +35,9 @@ public:
 
     GrilleCompetences *grille() const { return MSGrille2; }
     ModeleGrille *modeleGrille() const { return modele_; }
+
+    // Tout le contenu de la fenêtre défile quand l'écran est trop petit pour lui.
+    QScrollArea *defilement() const { return defilement_; }
 
     // Le domaine et la classe affichés.
     int domaineCourant() const { return domaineCourant_; }
@@ -62,7 +69,7 @@ protected:
 
     // --- Outils communs.
     void construireGrille();
-    void rafraichirClasses();
+    virtual void rafraichirClasses();
     void rafraichirEnTete();
     void rafraichirLibelles();
     void fixerTitre();
@@ -70,6 +77,14 @@ protected:
     void choisirClasse(int index);
     // Lit le référentiel FichierCompet et reconstruit la liste des domaines.
     void chargerReferentiel();
+    // Date de saisie et année scolaire tapées : une valeur impossible est
+    // refusée par un message et la précédente revient ; faux dans ce cas.
+    bool validerDate();
+    bool validerAnneeScolaire();
+    // Place des contrôles propres à un espace : à droite de la grille, ou dans
+    // la grille des choix (programme, classe, domaine).
+    void ajouterACoteDeLaGrille(QWidget *widget);
+    void ajouterAuxChoix(QLayout *disposition, int ligne, int colonne);
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -97,6 +112,15 @@ protected:
 private:
     void construireFenetre();
     void relierEnTete(QLineEdit *champ, QString Compet::*valeur, QWidget *suivant);
+    void refuserEnTete(QLineEdit *champ, const QString &texte, const QString &explication);
+    void montrerHautGrille();
+
+    QScrollArea *defilement_ = nullptr;
+    QHBoxLayout *corps_ = nullptr;
+    QGridLayout *choix_ = nullptr;
+    // Un message ôte le focus au champ refusé : la validation qui en découle
+    // ne doit rien faire.
+    bool validationEnCours_ = false;
 
     int domaineCourant_ = 0;
     bool activee_ = false;

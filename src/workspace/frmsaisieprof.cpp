@@ -1,11 +1,17 @@
 #include "frmsaisieprof.h"
 
+#include "classes.h"
 #include "commun/curseur.h"
 #include "commun/dialogues.h"
+#include "commun/dossiers.h"
 #include "compet.h"
 #include "document.h"
 #include "fichierglobal.h"
 #include "grille.h"
+#include "help/frmabout.h"
+#include "help/frmaide.h"
+#include "help/textesaide.h"
+#include "importliste.h"
 #include "modelegrille.h"
 #include "referentiel.h"
 #include "reglages.h"
@@ -14,6 +20,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPushButton>
@@ -29,10 +36,31 @@ frmSaisieProf::frmSaisieProf(Compet &c, Dialogues &dialogues, QWidget *parent)
     : frmSaisie(c, dialogues, parent)
 {
     setObjectName(QStringLiteral("frmSaisieProf"));
-    // Commandes prêtes dans cette version : Enregistrer et Quitter.
-    for (int k = 1; k <= 11; ++k)
-        cmdMenu[size_t(k)]->setEnabled(k == 3);
+    construireClasses();
+    construireFiche();
+
+    const std::array<void (frmSaisieProf::*)(), 13> commandes = {
+        nullptr,
+        &frmSaisieProf::nouveau,
+        &frmSaisieProf::ouvrir,
+        nullptr,  // Enregistrer, qui rend un résultat
+        &frmSaisieProf::fusionner,
+        &frmSaisieProf::eclater,
+        &frmSaisieProf::exploiter,
+        nullptr,  // Résultats et Livret, qui prennent leur index
+        nullptr,
+        &frmSaisieProf::imprimante,
+        &frmSaisieProf::aide,
+        &frmSaisieProf::aPropos,
+        nullptr,  // Quitter, porté par la base
+    };
+    for (size_t k = 1; k < commandes.size(); ++k)
+        if (commandes[k])
+            connect(cmdMenu[k], &QPushButton::clicked, this, commandes[k]);
     connect(cmdMenu[3], &QPushButton::clicked, this, [this] { enregistrerSous(); });
+    connect(cmdMenu[7], &QPushButton::clicked, this, [this] { resultats(7); });
+    connect(cmdMenu[8], &QPushButton::clicked, this, [this] { resultats(8); });
+    connect(cmbProgramme, &QComboBox::activated, this, &frmSaisieProf::choisirProgramme);
 }
 
 QString frmSaisieProf::TitreFenetre()
@@ -93,7 +121,8 @@ void frmSaisieProf::chargerDocument()
         }
         // Le dernier fichier n'a pas pu être relu : on le dit, et on repart des
         // classes de démonstration sans fichier attaché, pour ne pas risquer de
-        // l'écraser par un enregistrement.
+        // l'écraser par un enregistrement. Les réglages le gardent : une clé
+        // USB rebranchée suffit au prochain lancement.
         dialogues_.information(this, Titre, cr.message, Icone::Critique);
         c_.NomFichier.clear();
     }
@@ -143,24 +172,26 @@ void frmSaisieProf::clicEnTete(int colonne)
     modele_->rafraichir();
 }
 
-void frmSaisieProf::doubleClicNom(int)
+void frmSaisieProf::doubleClicNom(int ligne)
 {
-    // La fiche de l'élève s'ouvrira ici.
+    // L'élève de la ligne, par sa place et non par son nom : les 20 élèves
+    // vides d'un nouveau document portent tous le même.
+    if (classeAffichee().isNull())
+        return;
+    if (const int i = modele_->eleve(ligne))
+        ouvrirFiche(i);
 }
 
 bool frmSaisieProf::enregistrerSous()
 {
     if (cmbClasse->count() == 0)
         return false;
-    QString propose = c_.NomFichier;
-    if (propose.isEmpty())
-        // Sans fichier, on propose le dossier Documents de l'utilisateur.
-        propose = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                      .filePath(QStringLiteral("SansNom.") + c_.ExtFichier);
-    else if (propose.contains(u'.'))
-        propose.chop(4);
+    // La boîte s'ouvre toujours dans un dossier qui existe.
+    const QString dossier = DossierPropose(c_.NomFichier);
+    const QString nom = c_.NomFichier.isEmpty() ? QStringLiteral("SansNom.") + c_.ExtFichier
+                                                 : QFileInfo(c_.NomFichier).fileName();
     const QString chemin = dialogues_.fichierAEnregistrer(
-        this, QStringLiteral("Enregistrer un fichier"), propose,
+        this, QStringLiteral("Enregistrer un fichier"), dossier, nom,
         QStringLiteral("Fichier %1 (*.%1)").arg(c_.ExtFichier), c_.ExtFichier);
     if (chemin.isEmpty())
         return false;
@@ -183,6 +214,188 @@ bool frmSaisieProf::enregistrerSous()
     return true;
 }
 
+// ---------------------------------------------------------------- menu
+
+void frmSaisieProf::pasEncoreDisponible(const QString &quoi)
+{
+    dialogues_.information(this, Titre,
+                           QStringLiteral("%1 arrive dans une prochaine version de Tessera.").arg(quoi),
+                           Icone::Information);
+}
+
+void frmSaisieProf::documentRemplace()
+{
+    cacherFiche();
+    fixerTitre();
+    rafraichirEnTete();
+    fixerListeClasses(RafraichirClasses(c_), QString());
+    c_.DocumentModifie = false;
+}
+
+void frmSaisieProf::nouveau()
+{
+    // « Annuler » à la question arrête tout : la saisie en cours n'est pas perdue.
+    if (c_.DocumentModifie && !proposerEnregistrement())
+        return;
+    c_.NomFichier.clear();
+    NouveauDocument(c_);
+    documentRemplace();
+}
+
+QStringList frmSaisieProf::FiltresOuverture(const QString &extension)
+{
+    return {QStringLiteral("Fichiers Tessera (*.%1)").arg(extension),
+            QStringLiteral("Fichiers Texte & Tab (*.txt)"),
+            QStringLiteral("Fichiers Texte & points-virgules (*.csv)"),
+            QStringLiteral("Fichier GEP : F_ELE.DBF  (*.dbf)")};
+}
+
+void frmSaisieProf::ouvrir()
+{
+    if (c_.DocumentModifie && !proposerEnregistrement())
+        return;
+    int filtre = 0;
+    const QString chemin = dialogues_.fichierAOuvrir(this, QStringLiteral("Ouvrir un fichier"),
+                                                     DossierPropose(c_.NomFichier), FiltresOuverture(c_.ExtFichier),
+                                                     &filtre);
+    if (chemin.isEmpty())
+        return;
+    const QString extension = QFileInfo(chemin).suffix().toLower();
+    CompteRendu cr;
+    if (filtre <= 0) {
+        CurseurOccupe occupe;
+        cr = ChargerFichierGlobal(c_, chemin);
+    } else if (extension == QStringLiteral("csv") || extension == QStringLiteral("txt")) {
+        CurseurOccupe occupe;
+        cr = ImporterListe(c_, chemin);
+    } else if (extension == QStringLiteral("dbf")) {
+        pasEncoreDisponible(QStringLiteral("L'importation du fichier GEP (F_ELE.DBF)"));
+        return;
+    } else {
+        cr = CompteRendu::echec(QStringLiteral("« %1 » n'est ni une liste d'élèves (.txt ou .csv) ni un fichier "
+                                               "GEP (.dbf) : il n'a pas été ouvert.")
+                                    .arg(QDir::toNativeSeparators(chemin)));
+    }
+    if (!cr) {
+        // Rien n'a changé : ni le document, ni le fichier attaché, ni l'état enregistré.
+        if (!cr.message.isEmpty())
+            dialogues_.information(this, Titre, cr.message, Icone::Critique);
+        return;
+    }
+    c_.NomFichier = chemin;
+    documentRemplace();
+    if (!cr.message.isEmpty())
+        dialogues_.information(this, Titre, cr.message);
+}
+
+void frmSaisieProf::fusionner()
+{
+    if (c_.NomFichier.isEmpty()) {
+        dialogues_.information(this, Titre,
+                               QStringLiteral("Ouvrez ou enregistrez d'abord un fichier global : les fichiers des "
+                                              "élèves sont fusionnés dans le fichier global ouvert."),
+                               Icone::Information);
+        return;
+    }
+    pasEncoreDisponible(QStringLiteral("La fusion des fichiers-élèves"));
+}
+
+void frmSaisieProf::eclater()
+{
+    if (c_.NomFichier.isEmpty()) {
+        dialogues_.information(this, Titre,
+                               QStringLiteral("Ouvrez ou enregistrez d'abord un fichier global : c'est lui qui est "
+                                              "éclaté en fichiers-élèves."),
+                               Icone::Information);
+        return;
+    }
+    pasEncoreDisponible(QStringLiteral("L'éclatement du fichier global"));
+}
+
+void frmSaisieProf::exploiter()
+{
+    if (c_.DocumentModifie)
+        proposerEnregistrement();
+    pasEncoreDisponible(QStringLiteral("Le tableau croisé des résultats"));
+}
+
+void frmSaisieProf::resultats(int index)
+{
+    c_.ClasseCourante = classeAffichee();
+    if (c_.ClasseCourante.isEmpty()) {
+        dialogues_.information(this, Titre, QStringLiteral("Vous devez créer ou sélectionner une classe ! "));
+        return;
+    }
+    c_.NbElevesClasse = NbElevesDeClasse(c_, c_.ClasseCourante);
+    if (index == 8) {
+        // L'élève de la ligne choisie dans la grille, le premier sinon.
+        const int ligne = MSGrille2->currentIndex().isValid() ? MSGrille2->currentIndex().row() + 1 : 1;
+        c_.EleveCourant = modele_->eleve(ligne) ? modele_->eleve(ligne) : modele_->eleve(1);
+        pasEncoreDisponible(QStringLiteral("Le livret de l'élève"));
+        return;
+    }
+    pasEncoreDisponible(QStringLiteral("L'affichage des résultats de la classe"));
+}
+
+void frmSaisieProf::imprimante()
+{
+    pasEncoreDisponible(QStringLiteral("Le choix de l'imprimante"));
+}
+
+void frmSaisieProf::aide()
+{
+    frmAide::ouvrir(this, c_, dialogues_, TexteAideProfesseur(), false);
+}
+
+void frmSaisieProf::aPropos()
+{
+    frmAbout::ouvrir(this);
+}
+
+void frmSaisieProf::choisirProgramme(int index)
+{
+    if (!dialogues_.question(this, Titre,
+                             QStringLiteral("Etes-vous sûr de votre choix ? Avez-vous enregistré les résultats "
+                                            "précédents ? "))) {
+        cmbProgramme->setCurrentIndex(programmePrecedent_);
+        return;
+    }
+    programmePrecedent_ = index;
+    cacherFiche();
+    // Un seul programme dans cette version : le B2i.
+    c_.FichierCompet = FichierB2i;
+    c_.ExtFichier = ExtensionB2i;
+    c_.TitreProgramme = cmbProgramme->itemText(index);
+    chargerReferentiel();
+    if (!c_.NomFichier.isEmpty()) {
+        // Le fichier global du programme : même nom, extension du programme.
+        const QFileInfo attache(c_.NomFichier);
+        const QString chemin = attache.dir().filePath(attache.completeBaseName() + u'.' + c_.ExtFichier);
+        if (QFileInfo::exists(chemin)) {
+            CurseurOccupe occupe;
+            const CompteRendu cr = ChargerFichierGlobal(c_, chemin);
+            if (cr)
+                c_.NomFichier = chemin;
+            else
+                dialogues_.information(this, Titre, cr.message, Icone::Critique);
+        } else if (dialogues_.question(this, Titre,
+                                       QStringLiteral("Le fichier ") + QDir::toNativeSeparators(chemin)
+                                           + QStringLiteral(" n'existe pas, souhaitez-vous le créer ? "))) {
+            c_.EcritureAutorisee = true;
+            const CompteRendu cr = EcrireFichierGlobal(c_, chemin);
+            if (cr)
+                c_.NomFichier = chemin;
+            else
+                dialogues_.information(this, Titre, cr.message, Icone::Critique);
+        } else {
+            // Sans nom : l'enregistrement proposera « SansNom ».
+            c_.NomFichier.clear();
+        }
+    }
+    documentRemplace();
+    construireGrille();
+}
+
 bool frmSaisieProf::proposerEnregistrement()
 {
     const Reponse r = dialogues_.message(this, QStringLiteral("Enregistrer"), QStringLiteral("Voulez-vous enregistrer ?"),
@@ -198,6 +411,7 @@ bool frmSaisieProf::proposerEnregistrement()
 
 bool frmSaisieProf::preparerFermeture()
 {
+    cacherFiche();
     if (cmbClasse->count() > 0 && c_.DocumentModifie && !proposerEnregistrement())
         return false;
     const CompteRendu cr = EcrireReglages(c_);

@@ -1,4 +1,5 @@
 #include "compet.h"
+#include "dates.h"
 #include "dialoguesscriptes.h"
 #include "document.h"
 #include "environnement.h"
@@ -6,12 +7,16 @@
 #include "workspace/frmsaisieprof.h"
 #include "workspace/grille.h"
 #include "workspace/modelegrille.h"
+#include "bancprof.h"
 
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QWindow>
 #include <QtTest>
@@ -20,87 +25,89 @@
 
 namespace {
 
-// Une classe 6A de trois élèves et une classe 5B d'un élève ; DUPONT a coché
-// la compétence 1 le 05/10/26.
-Compet DocumentEssai()
+// Deux classes de 60 élèves : la grille défile dans les deux sens.
+Compet DocumentLong()
 {
     Compet c;
     c.FichierCompet = u"RudoZ2u.txt"_qs;
     c.NbCompet = 52;
     Tableau1<Eleve> eleves;
-    eleves.ajouter(NouvelEleve(u"6A"_qs, u"DUPONT"_qs, u"Élodie"_qs, u"05/03/2015"_qs));
-    eleves.ajouter(NouvelEleve(u"5B"_qs, u"LEGER"_qs, u"Hugo"_qs, u"01/02/2014"_qs));
-    eleves.ajouter(NouvelEleve(u"6A"_qs, u"MARTIN"_qs, u"Loïc"_qs, u"jj/mm/aaaa"_qs));
-    eleves.ajouter(NouvelEleve(u"6A"_qs, u"PETIT"_qs, u"Anaïs"_qs, u"12/12/2014"_qs));
-    eleves[1].Acquis[1] = Oui;
-    eleves[1].DateAcquis[1] = u"05/10/26"_qs;
+    for (int k = 1; k <= 120; ++k)
+        eleves.ajouter(NouvelEleve(k <= 60 ? u"6A"_qs : u"6B"_qs, u"NOM%1"_qs.arg(k), u"Prénom"_qs, QString()));
     RemplacerEleves(c, std::move(eleves));
     c.EcritureAutorisee = true;
     return c;
 }
 
+enum Validation { ParEntree, ParPerteDuFocus };
+
+// Textes entiers des questions de validation.
+const QString QuestionValiderNiveau =
+    u"Le fait de valider le B2I niveau 1 valide l'ensemble des compétences du B2I de niveau 1.\r\n"
+    "Le fait de valider le B2I niveau 2, valide l'ensemble des compétences du B2I de niveau 1 et de niveau 2."_qs;
+const QString QuestionValiderClasse =
+    u"En cliquant ici, vous modifiez les validations des élèves affichés pour la compétence choisie ! "
+    "Confirmez par Oui ou Non ! \r\n\r\n"
+    "Le fait de valider le B2I niveau 1, valide l'ensemble des compétences du B2I niveau 1.\r\n"
+    "Le fait de valider le B2I niveau 2, valide l'ensemble des compétences du B2I niveau 1 et niveau 2."_qs;
+const QString QuestionRetirerClasse =
+    u"En cliquant ici, vous supprimez les validations de la compétence pour tous les élèves affichés ! "
+    "Confirmez par Oui ou Non ! \r\n\r\n"
+    "Le fait d'invalider le B2I niveau 1, invalide l'ensemble des compétences du B2I niveau 1.\r\n"
+    "Le fait d'invalider le B2I niveau 2, invalide l'ensemble des compétences du B2I niveau 2."_qs;
+
+// Le dossier Documents du dossier personnel des tests, le temps d'un test.
+struct DossierDocuments
+{
+    QString chemin = QDir::home().filePath(u"Documents"_qs);
+    explicit DossierDocuments(bool present)
+    {
+        if (present)
+            QDir().mkpath(chemin);
+    }
+    ~DossierDocuments() { QDir(chemin).removeRecursively(); }
+};
+
 } // namespace
 
-class TestFrmSaisieProf : public QObject
+Q_DECLARE_METATYPE(Validation)
+
+class TestFrmSaisieProf : public QObject, public BancProf
 {
     Q_OBJECT
 
-    QTemporaryDir dossier_;
-    Compet c_;
-    DialoguesScriptes dialogues_;
-    std::unique_ptr<frmSaisieProf> fenetre_;
-
-    // Ouvre l'espace de travail sur `nomFichier` (vide : classes de démonstration).
-    frmSaisieProf &ouvrir(const QString &nomFichier = QString())
+    // Comme une vraie boîte de message : une autre fenêtre prend le focus le
+    // temps du message, puis le rend. Selon la version de Qt et la plateforme,
+    // le champ ainsi quitté annonce aussi la fin de sa saisie.
+    void volerLeFocusPendantLesMessages()
     {
-        c_ = Compet();
-        c_.RepProgramme = QStringLiteral(TESSERA_SHARE_DIR);
-        c_.FichierCompet = u"RudoZ2u.txt"_qs;
-        c_.NomFichier = nomFichier;
-        dialogues_.vider();
-        fenetre_ = std::make_unique<frmSaisieProf>(c_, dialogues_);
-        fenetre_->charger();
-        fenetre_->show();
-        if (!QTest::qWaitForWindowExposed(fenetre_.get()))
-            qWarning("fenêtre non exposée");
-        QCoreApplication::processEvents();
-        return *fenetre_;
+        dialogues_.pendantMessage = [this] {
+            QPointer<QLineEdit> quitte = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            QWidget boite;
+            auto *bouton = new QPushButton(u"OK"_qs, &boite);
+            boite.show();
+            boite.activateWindow();
+            if (QTest::qWaitForWindowActive(&boite))
+                bouton->setFocus();
+            if (quitte)
+                emit quitte->editingFinished();
+            QCoreApplication::processEvents();
+            boite.hide();
+            fenetre_->activateWindow();
+            if (!QTest::qWaitForWindowActive(fenetre_.get()))
+                qWarning("fenêtre non rendue active");
+            QCoreApplication::processEvents();
+        };
     }
 
-    QString fichierEssai()
+    // Tous les contrôles visibles de la fenêtre, hors des fenêtres surgissantes.
+    QList<QWidget *> controlesVisibles() const
     {
-        Compet d = DocumentEssai();
-        const QString chemin = QDir(dossier_.path()).filePath(u"classes.b2i"_qs);
-        if (!EcrireFichierGlobal(d, chemin))
-            qFatal("écriture du fichier d'essai");
-        return chemin;
-    }
-
-    template <class T>
-    T *controle(const char *nom)
-    {
-        return fenetre_->findChild<T *>(QString::fromLatin1(nom));
-    }
-
-    void choisirDomaine(const QString &nom)
-    {
-        auto *cmb = controle<QComboBox>("cmbDomaine");
-        cmb->setCurrentIndex(cmb->findText(nom));
-    }
-
-    // Clic sur la case (ligne, colonne) de la grille, comptées à partir de 1.
-    void cliquer(int ligne, int colonne)
-    {
-        GrilleCompetences *g = fenetre_->grille();
-        const QRect r = g->visualRect(g->model()->index(ligne - 1, colonne - 1));
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
-    }
-
-    void cliquerEnTete(int colonne)
-    {
-        QHeaderView *h = fenetre_->grille()->horizontalHeader();
-        const int x = h->sectionViewportPosition(colonne - 1) + h->sectionSize(colonne - 1) / 2;
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(x, h->height() / 2));
+        QList<QWidget *> visibles;
+        for (QWidget *w : fenetre_->findChildren<QWidget *>())
+            if (w->isVisible() && w->window() == fenetre_.get())
+                visibles << w;
+        return visibles;
     }
 
     // Compétences validées de l'élève i, « 1-21,22 ».
@@ -176,8 +183,9 @@ private slots:
 
     void formeDeLaGrille()
     {
-        // Référentiel vide : un domaine sans compétence, 2 colonnes ; document
-        // sans élève : aucune classe, 2 lignes dont la ligne 1 vide.
+        // Référentiel vide : un domaine sans compétence, 2 colonnes. Le fichier
+        // global vide, lui, est refusé : on reste sur les classes de démonstration,
+        // sans fichier attaché.
         const QString chemin = QDir(dossier_.path()).filePath(u"vide.b2i"_qs);
         {
             QFile f(chemin);
@@ -195,10 +203,11 @@ private slots:
         dialogues_.vider();
         fenetre_ = std::make_unique<frmSaisieProf>(c_, dialogues_);
         fenetre_->charger();
+        QVERIFY(dialogues_.dernier().texte.contains(u"aucune ligne d'élève"_qs));
+        QVERIFY(c_.NomFichier.isEmpty());
         QAbstractItemModel *m = fenetre_->grille()->model();
-        QCOMPARE(m->rowCount() + 1, 2);
+        QCOMPARE(m->rowCount() + 1, 4);
         QCOMPARE(m->columnCount() + 1, 2);
-        QCOMPARE(m->headerData(0, Qt::Vertical).toString(), QString());
         QVERIFY(!m->index(0, 0).data(ModeleGrille::RoleCoche).isValid());
         QCOMPARE(controle<QLabel>("lblNbCompV")->text(), u"0 / 0"_qs);
     }
@@ -208,32 +217,32 @@ private slots:
         QTest::addColumn<QString>("domaine");   // vide : le premier
         QTest::addColumn<bool>("enTete");
         QTest::addColumn<int>("colonne");
-        QTest::addColumn<QList<Reponse>>("reponses");
-        QTest::addColumn<QString>("question");  // début de la question posée, vide : aucune
+        QTest::addColumn<QList<Reponse>>("reponses");  // une par clic
+        QTest::addColumn<QString>("question");  // la dernière question posée, vide : aucune
         QTest::addColumn<QString>("dupont");    // validations de DUPONT après
         QTest::addColumn<QString>("petit");     // validations de PETIT après
         QTest::addColumn<bool>("modifie");
 
         const QList<Reponse> oui{Reponse::Oui}, non{Reponse::Non};
+        const QString niveau1 = u"1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22"_qs;
         QTest::newRow("case simple") << QString() << false << 2 << QList<Reponse>{} << QString() << u"1"_qs
                                      << QString() << true;
         QTest::newRow("colonne de compétence") << QString() << false << 1 << QList<Reponse>{} << QString()
                                                << QString() << QString() << false;
         QTest::newRow("niveau 1, oui") << u"N1 - Validation du niveau 1"_qs << false << 2 << oui
-                                       << u"Le fait de valider le B2I niveau 1 valide"_qs
-                                       << u"1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22"_qs
-                                       << QString() << true;
+                                       << QuestionValiderNiveau << niveau1 << QString() << true;
         QTest::newRow("niveau 1, non") << u"N1 - Validation du niveau 1"_qs << false << 2 << non
-                                       << u"Le fait de valider le B2I niveau 1 valide"_qs << QString()
-                                       << QString() << false;
-        QTest::newRow("en-tête, oui") << QString() << true << 4 << oui
-                                      << u"En cliquant ici, vous modifiez les validations"_qs << u"2"_qs
+                                       << QuestionValiderNiveau << QString() << QString() << false;
+        QTest::newRow("en-tête, oui") << QString() << true << 4 << oui << QuestionValiderClasse << u"2"_qs
                                       << u"2"_qs << true;
-        QTest::newRow("en-tête, non") << QString() << true << 4 << non
-                                      << u"En cliquant ici, vous modifiez les validations"_qs << QString()
+        QTest::newRow("en-tête, non") << QString() << true << 4 << non << QuestionValiderClasse << QString()
                                       << QString() << false;
         QTest::newRow("en-tête de compétence") << QString() << true << 3 << QList<Reponse>{} << QString()
                                                << QString() << QString() << false;
+        // Le niveau 2 validé pour la classe puis retiré : seules 23 à 52 partent.
+        QTest::newRow("en-tête du niveau 2, oui puis retrait")
+            << u"N2 - Validation du niveau 2"_qs << true << 2 << QList<Reponse>{Reponse::Oui, Reponse::Oui}
+            << QuestionRetirerClasse << niveau1 << niveau1 << true;
     }
 
     void validations()
@@ -248,22 +257,26 @@ private slots:
         dialogues_.vider();
         for (Reponse r : reponses)
             dialogues_.reponses.enqueue(r);
-        if (enTete)
-            cliquerEnTete(colonne);
-        else
-            cliquer(1, colonne);
+        for (qsizetype clic = 0; clic < qMax(qsizetype(1), reponses.size()); ++clic) {
+            if (enTete)
+                cliquerEnTete(colonne);
+            else
+                cliquer(1, colonne);
+        }
         QFETCH(QString, question);
         if (question.isEmpty()) {
             QVERIFY(dialogues_.messages.isEmpty());
         } else {
-            QCOMPARE(dialogues_.messages.size(), 1);
-            QVERIFY2(dialogues_.dernier().texte.startsWith(question), qPrintable(dialogues_.dernier().texte));
+            QCOMPARE(dialogues_.messages.size(), reponses.size());
+            QCOMPARE(dialogues_.dernier().texte, question);
             QCOMPARE(dialogues_.dernier().titre, u"Tessera"_qs);
             QCOMPARE(dialogues_.dernier().boutons, Boutons::OuiNon);
             QCOMPARE(dialogues_.dernier().icone, Icone::Avertissement);
         }
         QTEST(valides(1), "dupont");
         QTEST(valides(4), "petit");
+        if (enTete)
+            QCOMPARE(valides(3), valides(4));  // MARTIN, de la même classe
         QCOMPARE(valides(2), QString());  // l'élève de l'autre classe
         QTEST(c_.DocumentModifie, "modifie");
         // Le compteur suit les validations numérotées (22 et 52 ne comptent pas).
@@ -369,6 +382,255 @@ private slots:
         QVERIFY(g->horizontalHeader()->height() >= 3 * 3 * ligne);
     }
 
+    void enTete_data()
+    {
+        QTest::addColumn<QString>("champ");
+        QTest::addColumn<QString>("saisie");
+        QTest::addColumn<Validation>("validation");
+        QTest::addColumn<QString>("date");     // date affichée et gardée ensuite ; « aujourd'hui »
+        QTest::addColumn<QString>("annee");    // année scolaire affichée et gardée ensuite
+        QTest::addColumn<QString>("message");  // vide : aucun
+        QTest::addColumn<bool>("modifie");
+
+        const QString date = u"15/01/2027"_qs, annee = u"2026/2027"_qs;
+        const QString dateRefusee = u"n'est pas une date possible : tapez la date de saisie sous la forme "
+                                    "jj/mm/aaaa, par exemple 05/03/2026. La date précédente est remise."_qs;
+        const QString anneeRefusee = u"n'est pas une année scolaire : tapez l'année de début puis celle de fin, "
+                                     "qui la suit d'un an, par exemple 2026/2027. L'année scolaire précédente "
+                                     "est remise."_qs;
+        const QString txtDate = u"txtDate"_qs, txtAnnee = u"txtAnneeScolaire"_qs;
+        QTest::newRow("date j/m/aaaa, Entrée") << txtDate << u"5/3/1990"_qs << ParEntree << u"05/03/1990"_qs
+                                               << u"1989/1990"_qs << QString() << true;
+        QTest::newRow("date du 31 août, perte du focus") << txtDate << u"31.8.27"_qs << ParPerteDuFocus
+                                                         << u"31/08/2027"_qs << u"2027/2028"_qs << QString()
+                                                         << true;
+        QTest::newRow("30 août 2003") << txtDate << u"30/08/2003"_qs << ParEntree << u"30/08/2003"_qs
+                                      << u"2002/2003"_qs << QString() << true;
+        QTest::newRow("1er septembre 2003") << txtDate << u"01/09/2003"_qs << ParEntree << u"01/09/2003"_qs
+                                            << u"2003/2004"_qs << QString() << true;
+        QTest::newRow("même date autrement écrite") << txtDate << u"15-1-27"_qs << ParEntree << date << annee
+                                                    << QString() << false;
+        QTest::newRow("date impossible, Entrée") << txtDate << u"32/13/2026"_qs << ParEntree << date << annee
+                                                 << u"« 32/13/2026 » "_qs + dateRefusee << false;
+        QTest::newRow("texte, perte du focus") << txtDate << u"abc"_qs << ParPerteDuFocus << date << annee
+                                               << u"« abc » "_qs + dateRefusee << false;
+        QTest::newRow("très long texte, cité en bref")
+            << txtDate << QString(60, u'9') << ParEntree << date << annee
+            << u"« "_qs + QString(40, u'9') + u"… » "_qs + dateRefusee << false;
+        QTest::newRow("date vide, perte du focus") << txtDate << QString() << ParPerteDuFocus
+                                                   << u"aujourd'hui"_qs << QString() << QString() << true;
+        QTest::newRow("année 2002-2003, Entrée") << txtAnnee << u"2002-2003"_qs << ParEntree << date
+                                                 << u"2002/2003"_qs << QString() << true;
+        QTest::newRow("année 2002/03, perte du focus") << txtAnnee << u"2002/03"_qs << ParPerteDuFocus << date
+                                                       << u"2002/2003"_qs << QString() << true;
+        QTest::newRow("même année autrement écrite") << txtAnnee << u"2026 27"_qs << ParEntree << date << annee
+                                                     << QString() << false;
+        QTest::newRow("année 2002-0023, Entrée") << txtAnnee << u"2002-0023"_qs << ParEntree << date << annee
+                                                 << u"« 2002-0023 » "_qs + anneeRefusee << false;
+        QTest::newRow("année de deux ans, perte du focus") << txtAnnee << u"2002/2004"_qs << ParPerteDuFocus
+                                                           << date << annee << u"« 2002/2004 » "_qs + anneeRefusee
+                                                           << false;
+        QTest::newRow("année effacée") << txtAnnee << QString() << ParPerteDuFocus << date << QString()
+                                       << QString() << true;
+    }
+
+    void enTete()
+    {
+        QFETCH(QString, champ);
+        QFETCH(QString, saisie);
+        QFETCH(Validation, validation);
+        QFETCH(QString, date);
+        QFETCH(QString, annee);
+        QFETCH(QString, message);
+        QFETCH(bool, modifie);
+        if (date == u"aujourd'hui"_qs) {
+            date = DateDuJour();
+            annee = AnneeScolaireDe(date)->texte();
+        }
+        ouvrir(fichierEssai());
+        QCOMPARE(c_.DateSaisie, u"15/01/2027"_qs);
+        QVERIFY(!c_.DocumentModifie && !c_.ReglagesModifies);
+        dialogues_.vider();
+        volerLeFocusPendantLesMessages();
+        auto *txtDate = controle<QLineEdit>("txtDate");
+        auto *txtAnnee = controle<QLineEdit>("txtAnneeScolaire");
+        QLineEdit *saisi = controle<QLineEdit>(qPrintable(champ));
+
+        saisi->setFocus();
+        QTRY_VERIFY(saisi->hasFocus());
+        saisi->selectAll();
+        QTest::keyClick(saisi, Qt::Key_Backspace);
+        QTest::keyClicks(saisi, saisie);
+        if (validation == ParEntree)
+            QTest::keyClick(saisi, Qt::Key_Return);
+        else
+            controle<QLineEdit>("txtCollege")->setFocus();
+        QCoreApplication::processEvents();
+
+        // Un seul message, même si la boîte ôte le focus au champ, et ce qui est
+        // affiché est ce qui est gardé.
+        if (message.isEmpty()) {
+            QVERIFY(dialogues_.messages.isEmpty());
+        } else {
+            QCOMPARE(dialogues_.messages.size(), 1);
+            QCOMPARE(dialogues_.dernier().titre, u"Tessera"_qs);
+            QCOMPARE(dialogues_.dernier().texte, message);
+            QCOMPARE(dialogues_.dernier().icone, Icone::Avertissement);
+            // Le champ refusé garde le focus, prêt pour une autre saisie.
+            QTRY_VERIFY(saisi->hasFocus());
+        }
+        QCOMPARE(txtDate->text(), date);
+        QCOMPARE(txtAnnee->text(), annee);
+        QCOMPARE(c_.DateSaisie, date);
+        QCOMPARE(c_.AnneeScolaire, annee);
+        QCOMPARE(c_.DocumentModifie, modifie);
+        QCOMPARE(c_.ReglagesModifies, modifie);
+        if (validation == ParEntree && message.isEmpty()) {
+            // Entrée passe au champ suivant.
+            QWidget *suivant = saisi == txtDate ? static_cast<QWidget *>(controle<QComboBox>("cmbClasse")) : txtDate;
+            QTRY_VERIFY(suivant->hasFocus());
+        }
+
+        // Le champ repris puis quitté sans changement ne redit rien.
+        dialogues_.vider();
+        saisi->setFocus();
+        QTRY_VERIFY(saisi->hasFocus());
+        controle<QLineEdit>("txtVille")->setFocus();
+        QTRY_VERIFY(!saisi->hasFocus());
+        QVERIFY(dialogues_.messages.isEmpty());
+        QCOMPARE(c_.DocumentModifie, modifie);
+    }
+
+    void enTeteEnAttenteALaFermeture()
+    {
+        // Une date tapée sans Entrée, la fenêtre fermée par Quitter au clavier.
+        ouvrir(fichierEssai());
+        auto *txtDate = controle<QLineEdit>("txtDate");
+        txtDate->setFocus();
+        QTRY_VERIFY(txtDate->hasFocus());
+        txtDate->selectAll();
+        QTest::keyClicks(txtDate, u"1/9/2027"_qs);
+        dialogues_.vider();
+        dialogues_.reponses.enqueue(Reponse::Annuler);
+        QVERIFY(!fenetre_->close());
+        QCOMPARE(c_.DateSaisie, u"01/09/2027"_qs);
+        QCOMPARE(c_.AnneeScolaire, u"2027/2028"_qs);
+        QCOMPARE(dialogues_.dernier().texte, u"Voulez-vous enregistrer ?"_qs);
+    }
+
+    void premierEnregistrement_data()
+    {
+        QTest::addColumn<QString>("attache");  // fichier attaché, sous le dossier du test ; vide : aucun
+        QTest::addColumn<bool>("dossierDisparu");
+        QTest::addColumn<bool>("documents");   // le dossier personnel a un dossier Documents
+        QTest::addColumn<QString>("dossier");  // « attache », « Documents » ou « maison »
+        QTest::addColumn<QString>("nom");
+
+        const QString attache = u"sous/classes.b2i"_qs;
+        QTest::newRow("sans fichier ni Documents") << QString() << false << false << u"maison"_qs
+                                                   << u"SansNom.b2i"_qs;
+        QTest::newRow("sans fichier, avec Documents") << QString() << false << true << u"Documents"_qs
+                                                      << u"SansNom.b2i"_qs;
+        QTest::newRow("fichier attaché") << attache << false << true << u"attache"_qs << u"classes.b2i"_qs;
+        QTest::newRow("dossier du fichier disparu") << attache << true << true << u"Documents"_qs
+                                                    << u"classes.b2i"_qs;
+        QTest::newRow("dossier du fichier disparu, sans Documents") << attache << true << false << u"maison"_qs
+                                                                   << u"classes.b2i"_qs;
+    }
+
+    void premierEnregistrement()
+    {
+        QFETCH(QString, attache);
+        QFETCH(bool, dossierDisparu);
+        QFETCH(bool, documents);
+        QFETCH(QString, dossier);
+        const DossierDocuments docs(documents);
+        const QString chemin = attache.isEmpty() ? QString() : fichierEssai(attache);
+        ouvrir(chemin);
+        if (dossierDisparu)
+            QVERIFY(QDir(QFileInfo(chemin).absolutePath()).removeRecursively());
+        dialogues_.vider();
+        controle<QPushButton>("cmdMenu_3")->click();
+
+        QCOMPARE(dialogues_.titresFichiers, QList<QString>{u"Enregistrer un fichier"_qs});
+        const QString propose = dialogues_.dossiersProposes.first();
+        QVERIFY2(QFileInfo(propose).isDir(), qPrintable(propose));
+        const QString attendu = dossier == u"attache"_qs     ? QFileInfo(chemin).absolutePath()
+                                : dossier == u"Documents"_qs ? docs.chemin
+                                                             : QDir::homePath();
+        QCOMPARE(QFileInfo(propose).canonicalFilePath(), QFileInfo(attendu).canonicalFilePath());
+        QTEST(dialogues_.nomsProposes.first(), "nom");
+        // Boîte annulée : rien n'est écrit, le fichier attaché ne change pas.
+        QCOMPARE(c_.NomFichier, chemin);
+    }
+
+    void hautDeLaGrille()
+    {
+        ouvrir(fichierEssai(u"long.b2i"_qs, DocumentLong()));
+        fenetre_->resize(900, 600);
+        choisirDomaine(u"N2 - Adopter une attitude responsable"_qs);
+        QCoreApplication::processEvents();
+        GrilleCompetences *g = fenetre_->grille();
+        const auto enBasADroite = [g] {
+            g->verticalScrollBar()->setValue(g->verticalScrollBar()->maximum());
+            g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
+            return g->verticalScrollBar()->value() > 0 && g->horizontalScrollBar()->value() > 0;
+        };
+        QVERIFY(enBasADroite());
+        controle<QComboBox>("cmbClasse")->setCurrentIndex(1);
+        QCOMPARE(g->model()->headerData(0, Qt::Vertical).toString(), u"NOM61 Prénom"_qs);
+        QCOMPARE(g->verticalScrollBar()->value(), 0);
+        QCOMPARE(g->horizontalScrollBar()->value(), 0);
+        QCOMPARE(g->rowAt(0), 0);
+        QCOMPARE(g->columnAt(0), 0);
+
+        QVERIFY(enBasADroite());
+        choisirDomaine(u"N2 - Créer, produire, traiter, exploiter des données"_qs);
+        QCOMPARE(g->verticalScrollBar()->value(), 0);
+        QCOMPARE(g->horizontalScrollBar()->value(), 0);
+    }
+
+    void petitsEcrans()
+    {
+        ouvrir(fichierEssai());
+        // À l'ouverture, la fenêtre tient dans l'écran, quel qu'il soit.
+        const QRect dispo = fenetre_->screen()->availableGeometry();
+        QVERIFY2(dispo.contains(fenetre_->frameGeometry()),
+                 qPrintable(u"%1x%2 dans %3x%4"_qs.arg(fenetre_->frameGeometry().width())
+                                .arg(fenetre_->frameGeometry().height())
+                                .arg(dispo.width())
+                                .arg(dispo.height())));
+        QScrollArea *zone = fenetre_->defilement();
+        auto *quitter = controle<QPushButton>("cmdMenu_12");
+
+        // Sur 1280 × 720, tout se voit sans défiler, Quitter compris.
+        const QSize hd(1280, 720);
+        QVERIFY(fenetre_->minimumSizeHint().boundedTo(hd) == fenetre_->minimumSizeHint());
+        QVERIFY(zone->widget()->minimumSizeHint().height() <= 720 - 60);  // place pour la barre de titre
+        fenetre_->resize(hd);
+        QCoreApplication::processEvents();
+        QCOMPARE(fenetre_->size(), hd);
+        QCOMPARE(zone->verticalScrollBar()->maximum(), 0);
+        QCOMPARE(zone->horizontalScrollBar()->maximum(), 0);
+        const QList<QWidget *> visibles = controlesVisibles();
+        QVERIFY(visibles.contains(quitter));
+        for (QWidget *w : visibles) {
+            const QRect r(w->mapTo(fenetre_.get(), QPoint(0, 0)), w->size());
+            QVERIFY2(fenetre_->rect().contains(r), qPrintable(w->objectName() + u' ' + QLatin1StringView(w->metaObject()->className())));
+        }
+
+        // Plus petit, la fenêtre ne grandit pas : elle défile, et Quitter s'atteint.
+        const QSize petit(640, 400);
+        fenetre_->resize(petit);
+        QCoreApplication::processEvents();
+        QCOMPARE(fenetre_->size(), petit);
+        QVERIFY(zone->verticalScrollBar()->maximum() > 0);
+        QVERIFY(zone->verticalScrollBar()->isVisible());
+        zone->ensureWidgetVisible(quitter);
+        const QRect r(quitter->mapTo(zone->viewport(), QPoint(0, 0)), quitter->size());
+        QVERIFY(zone->viewport()->rect().contains(r));
+    }
+
     void fermeture_data()
     {
         QTest::addColumn<bool>("modifier");
@@ -413,7 +675,7 @@ private slots:
         }
         if (!chemin.isEmpty()) {
             QVERIFY(QFileInfo::exists(chemin));
-            QCOMPARE(QFileInfo(dialogues_.nomsProposes.first()).fileName(), u"SansNom.b2i"_qs);
+            QCOMPARE(dialogues_.nomsProposes.first(), u"SansNom.b2i"_qs);
             QCOMPARE(dialogues_.titresFichiers.first(), u"Enregistrer un fichier"_qs);
         }
     }

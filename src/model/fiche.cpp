@@ -1,0 +1,63 @@
+#include "fiche.h"
+
+#include "classes.h"
+#include "dates.h"
+#include "document.h"
+
+namespace {
+
+const QString DateInconnue = QStringLiteral("jj/mm/aaaa");
+
+Eleve EleveDeFiche(const QString &classe, const Identite &identite)
+{
+    return NouvelEleve(NettoyerSaisie(classe), NettoyerSaisie(identite.nom), NettoyerSaisie(identite.prenom),
+                       NettoyerSaisie(identite.dateNaissance));
+}
+
+} // namespace
+
+std::optional<QString> LireDateNaissance(const QString &texte)
+{
+    const QString t = texte.trimmed();
+    if (t.isEmpty() || t == DateInconnue)
+        return t;
+    if (const auto date = LireDate(t))
+        return date->toString(QStringLiteral("dd/MM/yyyy"));
+    return std::nullopt;
+}
+
+QString MessageDateNaissance(const QString &texte)
+{
+    return QStringLiteral("« %1 » n'est pas une date de naissance possible : tapez-la sous la forme "
+                          "jj/mm/aaaa (par exemple 05/03/2012), ou laissez « jj/mm/aaaa » si elle est "
+                          "inconnue.")
+        .arg(texte);
+}
+
+CompteRendu AjouterEleve(Compet &c, const QString &classe, const Identite &identite, int *fiche)
+{
+    if (c.NbEleves >= MaxEleves)
+        return CompteRendu::echec(MessageLimiteEleves());
+    c.Eleves.ajouter(EleveDeFiche(classe, identite));
+    c.NbEleves = c.Eleves.taille();
+    if (fiche)
+        *fiche = c.NbEleves;
+    return {};
+}
+
+CompteRendu InsererEleve(Compet &c, int position, const QString &classe, const Identite &identite)
+{
+    if (c.NbEleves >= MaxEleves)
+        return CompteRendu::echec(MessageLimiteEleves());
+    c.Eleves.inserer(qBound(1, position, c.NbEleves + 1), EleveDeFiche(classe, identite));
+    c.NbEleves = c.Eleves.taille();
+    return {};
+}
+
+void SupprimerEleve(Compet &c, int i)
+{
+    if (i < 1 || i > c.NbEleves)
+        return;
+    c.Eleves.retirer(i);
+    c.NbEleves = c.Eleves.taille();
+}

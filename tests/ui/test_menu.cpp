@@ -1,0 +1,262 @@
+// Les commandes du menu de l'espace du professeur : nouveau, ouvrir, les
+// commandes qui vérifient la classe choisie, le programme, l'aide et À propos.
+
+#include "bancprof.h"
+#include "environnement.h"
+#include "help/frmabout.h"
+#include "help/frmaide.h"
+#include "workspace/modelegrille.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+
+class TestMenu : public QObject, public BancProf
+{
+    Q_OBJECT
+
+    QPushButton *menu(int k) { return fenetre_->findChild<QPushButton *>(u"cmdMenu_%1"_qs.arg(k)); }
+
+    QStringList classes()
+    {
+        auto *cmb = controle<QComboBox>("cmbClasse");
+        QStringList liste;
+        for (int k = 0; k < cmb->count(); ++k)
+            liste << cmb->itemText(k);
+        return liste;
+    }
+
+    // Ouvre sur le fichier d'essai, puis valide une case : document modifié.
+    void ouvrirModifie()
+    {
+        ouvrir(fichierEssai());
+        cliquer(1, 2);
+        QVERIFY(c_.DocumentModifie);
+        dialogues_.vider();
+    }
+
+    // Ferme la prochaine fenêtre modale de type T après l'avoir inspectée.
+    template <class T>
+    void inspecterPuisFermer(std::function<void(T *)> inspecter)
+    {
+        QTimer::singleShot(0, this, [inspecter] {
+            auto *w = qobject_cast<T *>(QApplication::activeModalWidget());
+            QVERIFY(w);
+            inspecter(w);
+            w->reject();
+        });
+    }
+
+private slots:
+    void cleanup() { fenetre_.reset(); }
+
+    void legendesEtBulles()
+    {
+        ouvrir();
+        const QStringList legendes = {u"&Nouveau"_qs, u"&Ouvrir..."_qs, u"&Enregistrer..."_qs,
+                                      u"F&usionner..."_qs, u"E&clater..."_qs, u"E&xploiter..."_qs,
+                                      u"&Résultats / Classe"_qs, u"&Livret / Elève"_qs, u"Im&primante"_qs,
+                                      u"Aide &? "_qs, u"&A propos"_qs, u"&Quitter"_qs};
+        for (int k = 1; k <= 12; ++k) {
+            QCOMPARE(menu(k)->text(), legendes[k - 1]);
+            QVERIFY(menu(k)->isEnabled());
+        }
+        QCOMPARE(menu(4)->toolTip(), u"Enregistrer les résultats élèves dans le fichier global ouvert"_qs);
+    }
+
+    void nouveau_data()
+    {
+        QTest::addColumn<Reponse>("reponse");
+        QTest::addColumn<bool>("remplace");
+        QTest::newRow("Non") << Reponse::Non << true;
+        // « Annuler » arrête tout : la saisie en cours n'est pas perdue.
+        QTest::newRow("Annuler") << Reponse::Annuler << false;
+        QTest::newRow("Oui puis boîte annulée") << Reponse::Oui << false;
+    }
+
+    void nouveau()
+    {
+        QFETCH(Reponse, reponse);
+        QFETCH(bool, remplace);
+        ouvrirModifie();
+        dialogues_.reponses.enqueue(reponse);
+        QTest::mouseClick(menu(1), Qt::LeftButton);
+        QCOMPARE(dialogues_.messages.first().texte, u"Voulez-vous enregistrer ?"_qs);
+        QCOMPARE(dialogues_.messages.first().titre, u"Enregistrer"_qs);
+        if (!remplace) {
+            QCOMPARE(c_.NbEleves, 4);
+            QVERIFY(c_.DocumentModifie);
+            return;
+        }
+        QCOMPARE(c_.NbEleves, 20);
+        QCOMPARE(classes(), QStringList{u"Nouvelle"_qs});
+        QCOMPARE(fenetre_->modeleGrille()->eleves().size(), 20);
+        QVERIFY(c_.NomFichier.isEmpty());
+        QCOMPARE(fenetre_->windowTitle(), u"Ruve da Zazudedodov"_qs);
+        QVERIFY(!c_.DocumentModifie);
+    }
+
+    void ouvrirUnFichier_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QByteArray>("octets");
+        QTest::addColumn<int>("filtre");
+        QTest::addColumn<int>("nbEleves");   // -1 : rien n'a changé
+        QTest::addColumn<QString>("message"); // début du message attendu, vide : aucun
+        const QByteArray liste = "3A;DURAND;Jeanne;01/01/2013\r\n3B;NOEL;Paul;02/02/2013\r\n";
+        QTest::newRow("fichier global") << u"autre.b2i"_qs << QByteArray() << 0 << 4 << QString();
+        QTest::newRow("liste .csv") << u"liste.csv"_qs << liste << 2 << 2 << QString();
+        // L'extension se compare sans la casse : la liste est bien lue.
+        QTest::newRow("liste .CSV") << u"liste.CSV"_qs << liste << 2 << 2 << QString();
+        QTest::newRow("liste à tabulations") << u"liste.txt"_qs << QByteArray(liste).replace(';', '\t') << 1 << 2
+                                             << QString();
+        QTest::newRow("GEP") << u"F_ELE.DBF"_qs << QByteArray("x") << 3 << -1 << u"L'importation du fichier GEP"_qs;
+        QTest::newRow("fichier global abîmé") << u"abime.b2i"_qs << QByteArray("n'importe quoi\r\n") << 0 << -1
+                                               << u"Le fichier"_qs;
+        QTest::newRow("liste vide") << u"vide.csv"_qs << QByteArray("\r\n") << 2 << -1 << u"La liste"_qs;
+    }
+
+    void ouvrirUnFichier()
+    {
+        QFETCH(QString, nom);
+        QFETCH(QByteArray, octets);
+        QFETCH(int, filtre);
+        QFETCH(int, nbEleves);
+        QFETCH(QString, message);
+        const QString chemin = octets.isEmpty() ? fichierEssai(nom) : QDir(dossier_.path()).filePath(nom);
+        if (!octets.isEmpty()) {
+            QFile f(chemin);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(octets);
+        }
+        // Un document modifié, sur les classes de démonstration.
+        ouvrir();
+        cliquer(1, 2);
+        dialogues_.vider();
+        dialogues_.reponses.enqueue(Reponse::Non);
+        dialogues_.ouvertures.enqueue({chemin, filtre});
+        QTest::mouseClick(menu(2), Qt::LeftButton);
+        QCOMPARE(dialogues_.titresFichiers.first(), u"Ouvrir un fichier"_qs);
+        QCOMPARE(dialogues_.filtresProposes.first(), frmSaisieProf::FiltresOuverture(u"b2i"_qs));
+        QVERIFY(QDir(dialogues_.dossiersProposes.first()).exists());
+        QCOMPARE(dialogues_.messages.size(), message.isEmpty() ? 1 : 2);
+        if (!message.isEmpty())
+            QVERIFY2(dialogues_.dernier().texte.startsWith(message), qPrintable(dialogues_.dernier().texte));
+        if (nbEleves < 0) {
+            // Rien n'a changé : ni le document, ni le fichier attaché.
+            QCOMPARE(c_.NbEleves, 9);
+            QVERIFY(c_.NomFichier.isEmpty());
+            return;
+        }
+        QCOMPARE(c_.NbEleves, nbEleves);
+        QCOMPARE(c_.NomFichier, chemin);
+        QCOMPARE(fenetre_->windowTitle(), u"Ruve da Zazudedodov ["_qs + chemin + u']');
+        QVERIFY(!c_.DocumentModifie);
+        QCOMPARE(classes().first(), filtre == 0 ? u"6A"_qs : u"3A"_qs);
+    }
+
+    void ouvrirAnnule()
+    {
+        ouvrirModifie();
+        dialogues_.reponses.enqueue(Reponse::Non);
+        QTest::mouseClick(menu(2), Qt::LeftButton);
+        QCOMPARE(c_.NbEleves, 4);
+        // La réponse « Non » a laissé le document tel qu'il est.
+        QVERIFY(!c_.DocumentModifie);
+    }
+
+    void commandesSansClasse_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::newRow("Résultats / Classe") << 7;
+        QTest::newRow("Livret / Elève") << 8;
+    }
+
+    void commandesSansClasse()
+    {
+        QFETCH(int, index);
+        ouvrir(fichierEssai());
+        for (int k = 0; k < 2; ++k) {
+            dialogues_.reponses.enqueue(Reponse::Oui);
+            QTest::mouseClick(controle<QPushButton>("cmdEnleverClasse"), Qt::LeftButton);
+        }
+        dialogues_.vider();
+        QTest::mouseClick(menu(index), Qt::LeftButton);
+        QCOMPARE(dialogues_.dernier().texte, u"Vous devez créer ou sélectionner une classe ! "_qs);
+        QCOMPARE(dialogues_.dernier().titre, u"Tessera"_qs);
+    }
+
+    void livretDeLEleveChoisi()
+    {
+        ouvrir(fichierEssai());
+        fenetre_->grille()->setCurrentIndex(fenetre_->grille()->model()->index(2, 1));
+        QTest::mouseClick(menu(8), Qt::LeftButton);
+        QCOMPARE(c_.ClasseCourante, u"6A"_qs);
+        QCOMPARE(c_.NbElevesClasse, 3);
+        QCOMPARE(c_.EleveCourant, 4);
+    }
+
+    void fusionnerSansFichier()
+    {
+        ouvrir();
+        QTest::mouseClick(menu(4), Qt::LeftButton);
+        QVERIFY(dialogues_.dernier().texte.contains(u"fichier global"_qs));
+    }
+
+    void programme_data()
+    {
+        QTest::addColumn<Reponse>("reponse");
+        QTest::newRow("Non") << Reponse::Non;
+        QTest::newRow("Oui") << Reponse::Oui;
+    }
+
+    void programme()
+    {
+        QFETCH(Reponse, reponse);
+        ouvrirModifie();
+        dialogues_.reponses.enqueue(reponse);
+        auto *programmes = controle<QComboBox>("cmbProgramme");
+        emit programmes->activated(0);
+        QCOMPARE(dialogues_.dernier().texte,
+                 u"Etes-vous sûr de votre choix ? Avez-vous enregistré les résultats précédents ? "_qs);
+        if (reponse == Reponse::Non) {
+            QVERIFY(c_.DocumentModifie);
+            QCOMPARE(c_.Eleves[1].Maitrise[1], Oui);
+            return;
+        }
+        // Le référentiel et le fichier global sont relus : la validation non
+        // enregistrée disparaît.
+        QVERIFY(!c_.DocumentModifie);
+        QVERIFY(c_.Eleves[1].Maitrise[1].isEmpty());
+        QCOMPARE(c_.Eleves[1].Acquis[1], Oui);
+        QCOMPARE(c_.NbCompet, 52);
+    }
+
+    void aide()
+    {
+        ouvrir();
+        QString texte;
+        bool bulletins = false;
+        inspecterPuisFermer<frmAide>([&](frmAide *aide) {
+            texte = aide->findChild<QTextEdit *>(u"txtAide"_qs)->toPlainText();
+            bulletins = aide->findChild<QPushButton *>(u"cmdBO_0"_qs)->isEnabled();
+        });
+        QTest::mouseClick(menu(10), Qt::LeftButton);
+        QVERIFY2(texte.startsWith(u"Ce programme vous permet de saisir les compétences qui ont été "_qs),
+                 qPrintable(texte.left(80)));
+        QVERIFY(bulletins);
+    }
+
+    void aPropos()
+    {
+        ouvrir();
+        QString titre;
+        inspecterPuisFermer<frmAbout>([&](frmAbout *a) { titre = a->windowTitle(); });
+        QTest::mouseClick(menu(11), Qt::LeftButton);
+        QCOMPARE(titre, u"A propos... de Tessera"_qs);
+    }
+};
+
+TESSERA_TEST_MAIN(TestMenu)
+#include "test_menu.moc"
