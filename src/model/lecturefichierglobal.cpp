@@ -417,15 +417,21 @@ CompteRendu ChargerFichierGlobal(Compet &c, const QString &chemin)
         analyseDerniere = a;
     }
 
-    const QString rapport = Rapport(nomAffiche, remarques, ignorees);
     if (doc.Eleves.estVide()) {
         QString message =
             QStringLiteral("Le fichier « %1 » ne contient aucune ligne d'élève lisible : il n'a pas été ouvert.")
                 .arg(nomAffiche);
-        if (!rapport.isEmpty())
-            message += u'\n' + rapport;
+        // Quelques lignes abîmées se détaillent ; des centaines disent
+        // seulement que ce n'est pas un fichier de Tessera.
+        if (remarques.size() > 3)
+            message += QStringLiteral("\nAucune de ses %1 lignes n'a la forme d'une ligne d'élève : ce n'est "
+                                      "probablement pas un fichier de Tessera, ou il est très abîmé.")
+                           .arg(ignorees);
+        else if (!remarques.empty())
+            message += u'\n' + Rapport(nomAffiche, remarques, 0);
         return CompteRendu::echec(message);
     }
+    const QString rapport = Rapport(nomAffiche, remarques, ignorees);
 
     {
         DecouperChamps(derniere, sep, champsDerniere);

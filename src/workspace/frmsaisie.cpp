@@ -124,8 +124,10 @@ void frmSaisie::construireFenetre()
     QFont italique = lblCommentDomaine->font();
     italique.setItalic(true);
     lblCommentDomaine->setFont(italique);
+    // Les noms de domaine sont longs : la liste déroulée les montre en entier,
+    // la case fermée garde une largeur raisonnable et son texte en bulle.
     cmbDomaine->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cmbDomaine->setMinimumContentsLength(30);
+    cmbDomaine->setMinimumContentsLength(20);
     cmbClasse->setMinimumContentsLength(10);
     cmbClasse->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
@@ -137,7 +139,7 @@ void frmSaisie::construireFenetre()
     lblDomaine->setBuddy(cmbDomaine);
     lblClasse->setBuddy(cmbClasse);
     choix->addWidget(lblProgramme, 0, 0);
-    choix->addWidget(cmbProgramme, 0, 1);
+    choix->addWidget(cmbProgramme, 0, 1, 1, 2);
     choix->addWidget(lblClasse, 0, 3);
     choix->addWidget(cmbClasse, 0, 4);
     choix->addWidget(lblDomaine, 1, 0);
@@ -328,6 +330,10 @@ void frmSaisie::charger()
     // Le fichier lu apporte son propre en-tête.
     if (c_.DateSaisie.isEmpty())
         c_.DateSaisie = DateDuJour();
+    // Sans année scolaire, celle de la date de saisie : les livrets l'impriment.
+    if (c_.AnneeScolaire.trimmed().isEmpty())
+        if (const auto annee = AnneeScolaireDe(c_.DateSaisie))
+            c_.AnneeScolaire = annee->texte();
     rafraichirEnTete();
     rafraichirClasses();
     c_.DocumentModifie = false;
@@ -384,6 +390,7 @@ void frmSaisie::rafraichirLibelles()
     const int n = domaineCourant_ ? c_.Domaines[domaineCourant_].NbCompet : 0;
     lblNbCompV->setText(QStringLiteral("%1 / %2").arg(n).arg(c_.NbCompetNum));
     lblCommentDomaine->setText(domaineCourant_ ? c_.Domaines[domaineCourant_].Comment : QString());
+    cmbDomaine->setToolTip(domaineCourant_ ? c_.Domaines[domaineCourant_].Nom : QString());
 }
 
 QString frmSaisie::classeAffichee() const

@@ -258,7 +258,7 @@ void frmSaisieProf::construireFiche()
     auto *cadre = new QVBoxLayout(picEleve);
     cadre->setContentsMargins(4, 4, 4, 4);
     cadre->addWidget(fraFiche);
-    picEleve->setFixedWidth(300);
+    picEleve->setFixedWidth(270);
     picEleve->hide();
 
     // À droite de la grille.
@@ -312,6 +312,7 @@ void frmSaisieProf::ouvrirFiche(int eleve)
     remplirFiche();
     picEleve->show();
     picEleve->raise();
+
     cmdColler->setEnabled(pressePapierATexte() || !tamponCopie_.isEmpty());
     txtNomEleve->setFocus();
     txtNomEleve->selectAll();
