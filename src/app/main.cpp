@@ -1,3 +1,4 @@
+#include "commun/accessibilite.h"
 #include "commun/dialogues.h"
 #include "compet.h"
 #include "repertoires.h"
@@ -19,6 +20,8 @@ int main(int argc, char *argv[])
     QTranslator traductionQt;
     if (traductionQt.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&traductionQt);
+
+    InstallerAccessibilite();
 
     Compet c;
     InitialiserRepertoires(c);

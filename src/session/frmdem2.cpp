@@ -158,7 +158,8 @@ void frmDem2::ConstruireFenetre()
     petite.setPointSizeF(std::max(7.0, petite.pointSizeF() - 1.0));
     lblProduit->setFont(petite);
     QPalette grise = lblProduit->palette();
-    grise.setColor(QPalette::WindowText, QColor(0x6B, 0x77, 0x85));
+    // Assez foncé pour un contraste de 4,5:1 sur le fond de la fenêtre.
+    grise.setColor(QPalette::WindowText, QColor(0x5A, 0x64, 0x70));
     lblProduit->setPalette(grise);
 
     cmdOKButton = Nommer(new QPushButton(QStringLiteral("OK"), this), QStringLiteral("cmdOKButton"));
@@ -201,6 +202,13 @@ void frmDem2::ConstruireFenetre()
     filet->setFrameShadow(QFrame::Sunken);
     general->addWidget(filet);
     general->addLayout(pied);
+
+    // Chaque étiquette nomme sa case pour les lecteurs d'écran.
+    lblClasseEleve->setBuddy(cmbClasse);
+    lblNomEleve->setBuddy(cmbNomEleve);
+    lblDateNaissance->setBuddy(txtDateNaissance);
+    lblPasse->setBuddy(txtPasse);
+    lblConfirme->setBuddy(txtConfirme);
 
     setTabOrder(optEleveProf[0], optEleveProf[1]);
     setTabOrder(optEleveProf[1], cmbClasse);
@@ -407,7 +415,10 @@ void frmDem2::NomChoisi()
     txtDateNaissance->show();
     txtDateNaissance->setEnabled(true);
     txtDateNaissance->clear();
-    txtDateNaissance->setFocus();
+    // Le focus reste sur la liste : au clavier, les flèches y parcourent les
+    // noms (chacun « choisi » à son tour) ; Tab mène ensuite à la date.
+    if (!cmbNomEleve->hasFocus())
+        txtDateNaissance->setFocus();
 }
 
 void frmDem2::EntreeMotDePasse()

@@ -458,9 +458,11 @@ QPixmap DessinerBandeau(QSize taille, qreal ratio)
     QPainterPath forme;
     forme.addRoundedRect(QRectF(0, 0, l, h), arrondi, arrondi);
     p.setClipPath(forme);
+    // Le texte blanc posé dessus garde un contraste d'au moins 4,5:1 partout :
+    // le dégradé finit sur une sarcelle foncée, non sur la sarcelle du liseré.
     QLinearGradient fond(0, 0, l, h);
     fond.setColorAt(0, Bleu);
-    fond.setColorAt(1, Sarcelle);
+    fond.setColorAt(1, SarcelleFoncee);
     p.fillRect(QRectF(0, 0, l, h), fond);
 
     // Tesselles translucides qui s'effacent vers le texte, à droite.
@@ -470,7 +472,8 @@ QPixmap DessinerBandeau(QSize taille, qreal ratio)
         for (int colonne = 0; colonne < 4; ++colonne) {
             if ((rangee + colonne) % 3 == 1)
                 continue;
-            const int alpha = 12 + 12 * colonne;
+            // Assez discrètes pour que le texte blanc reste lisible par-dessus.
+            const int alpha = 6 + 6 * colonne;
             p.setBrush(QColor(255, 255, 255, alpha));
             p.drawRoundedRect(QRectF(l - (4 - colonne) * t * 1.05, rangee * t * 1.05 - t * 0.4, t * 0.88, t * 0.88),
                               t * 0.12, t * 0.12);

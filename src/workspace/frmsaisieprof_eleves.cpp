@@ -221,8 +221,9 @@ void frmSaisieProf::construireFiche()
     txtDateNaissance->setToolTip(QStringLiteral("Date de naissance sous la forme jj/mm/aaaa"));
     auto *formulaire = new QFormLayout;
     formulaire->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    formulaire->addRow(QStringLiteral("&Nom :"), txtNomEleve);
-    formulaire->addRow(QStringLiteral("&Prénom :"), txtPrenomEleve);
+    // Des raccourcis qui ne croisent pas ceux du menu (N, P, ...).
+    formulaire->addRow(QStringLiteral("No&m :"), txtNomEleve);
+    formulaire->addRow(QStringLiteral("Prénom :"), txtPrenomEleve);
     formulaire->addRow(QStringLiteral("&Date de naissance :"), txtDateNaissance);
     formulaire->addRow(QStringLiteral("Classe :"), txtClasse);
     txtClasse->setAccessibleName(QStringLiteral("Classe de l'élève"));

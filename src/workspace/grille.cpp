@@ -4,6 +4,7 @@
 #include "modelegrille.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -168,13 +169,35 @@ void GrilleCompetences::fixerModele(ModeleGrille *modele)
     modele_ = modele;
     setModel(modele);
     connect(modele, &QAbstractItemModel::modelReset, this, &GrilleCompetences::ajusterDimensions);
+    // Une case basculée : le lecteur d'écran annonce son nouvel état.
+    connect(modele, &QAbstractItemModel::dataChanged, this, [this] {
+        const QModelIndex i = currentIndex();
+        if (!QAccessible::isActive() || !i.isValid())
+            return;
+        QAccessible::State change;
+        change.checked = true;
+        QAccessibleStateChangeEvent evenement(this, change);
+        evenement.setChild((i.row() + 1) * (model()->columnCount() + 1) + i.column() + 1);
+        QAccessible::updateAccessibility(&evenement);
+    });
 }
 
 void GrilleCompetences::fixerTexteCoin(const QString &texte, double facteurHauteur)
 {
     texteCoin_ = texte;
+    // Les consignes peintes dans la case d'angle sont ce qu'un lecteur d'écran
+    // annonce de la grille, avec les touches qui remplacent la souris.
+    QString consignes = texte;
+    consignes.replace(u'\n', u' ');
+    setAccessibleDescription(consignes + u' ' + ConsignesClavier());
     facteurHauteur_ = facteurHauteur;
     ajusterDimensions();
+}
+
+QString GrilleCompetences::ConsignesClavier()
+{
+    return QStringLiteral("Au clavier : les flèches choisissent une case, Espace ou Entrée la cochent, "
+                          "Maj+Espace agit sur l'en-tête de la colonne, F2 ouvre la fiche de l'élève.");
 }
 
 int GrilleCompetences::unite()
@@ -221,11 +244,30 @@ void GrilleCompetences::ajusterDimensions()
 
 void GrilleCompetences::keyPressEvent(QKeyEvent *event)
 {
+    const QModelIndex i = currentIndex();
+    const bool espaceOuEntree =
+        event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+    // Maj + Espace (ou Maj + Entrée) : l'en-tête de la colonne courante, comme
+    // un clic en haut de colonne ; sans la souris, c'est le seul chemin.
+    if (espaceOuEntree && (event->modifiers() & Qt::ShiftModifier)) {
+        if (i.isValid()) {
+            setCurrentIndex(model()->index(0, i.column()));
+            emit cliqueEnTete(i.column() + 1);
+        }
+        event->accept();
+        return;
+    }
     // Entrée et la barre d'espace valent un clic sur la case courante.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
-        const QModelIndex i = currentIndex();
+    if (espaceOuEntree) {
         if (i.isValid())
             emit cliqueCellule(i.row() + 1, i.column() + 1);
+        event->accept();
+        return;
+    }
+    // F2 : la fiche de l'élève de la ligne, comme un double-clic sur son nom.
+    if (event->key() == Qt::Key_F2) {
+        if (i.isValid())
+            emit doubleCliqueNom(i.row() + 1);
         event->accept();
         return;
     }

@@ -30,6 +30,12 @@ class DelegueCoches : public QStyledItemDelegate
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // Les clics sont ceux de la grille, avec leurs questions : le délégué ne
+    // bascule jamais une case lui-même.
+    bool editorEvent(QEvent *, QAbstractItemModel *, const QStyleOptionViewItem &, const QModelIndex &) override
+    {
+        return false;
+    }
 };
 
 // La grille MSGrille2. Les signaux donnent lignes et colonnes de la grille
@@ -52,6 +58,15 @@ public:
     // colonnes « Maît. » = u, colonnes de compétence = (0,8 × largeur - n × u) / n,
     // au moins 2u.
     void ajusterDimensions();
+
+    // Ce que font un clic, un clic d'en-tête ou un double-clic sur un nom ;
+    // le clavier et les lecteurs d'écran passent par là aussi.
+    void activerCase(int ligne, int colonne) { emit cliqueCellule(ligne, colonne); }
+    void activerEnTete(int colonne) { emit cliqueEnTete(colonne); }
+    void activerNom(int ligne) { emit doubleCliqueNom(ligne); }
+
+    // Les touches qui remplacent la souris, pour la description accessible.
+    static QString ConsignesClavier();
 
     // Unité u : 2,3 fois la largeur de l'image de case.
     static int unite();

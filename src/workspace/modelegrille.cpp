@@ -84,6 +84,11 @@ QVariant ModeleGrille::data(const QModelIndex &index, int role) const
     switch (role) {
     case RoleCoche:
         return coche;
+    case Qt::CheckStateRole:
+        // L'état que lisent les lecteurs d'écran, comme pour une case à cocher.
+        return coche ? Qt::Checked : Qt::Unchecked;
+    case Qt::AccessibleTextRole:
+        return TexteAccessibleCase(index.row() + 1, colonne);
     case Qt::DisplayRole:
         // La date de la coche de l'élève s'affiche dans sa case.
         return !maitrise && coche ? e.DateAcquis[j] : QString();
@@ -100,6 +105,50 @@ QVariant ModeleGrille::data(const QModelIndex &index, int role) const
     default:
         return QVariant();
     }
+}
+
+bool ModeleGrille::estCaseActive(int colonne) const
+{
+    return (casesActives_ == CasesActives::Maitrise) == estColonneMaitrise(colonne);
+}
+
+Qt::ItemFlags ModeleGrille::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = Qt::ItemIsEnabled;
+    if (eleve(index.row() + 1) && competence(index.column() + 1) && estCaseActive(index.column() + 1))
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+QString ModeleGrille::TexteAccessibleCase(int ligne, int colonne) const
+{
+    const int i = eleve(ligne);
+    const int j = competence(colonne);
+    if (i == 0 || j == 0)
+        return QString();
+    const Eleve &e = c_.Eleves[i];
+    const int k = (colonne + 1) / 2;
+    if (estColonneMaitrise(colonne))
+        return QStringLiteral("%1, maîtrise de la compétence %2 : %3")
+            .arg(e.NomComplet(), QString::number(k),
+                 EstOui(e.Maitrise[j]) ? QStringLiteral("validée") : QStringLiteral("non validée"));
+    if (!EstOui(e.Acquis[j]))
+        return QStringLiteral("%1, compétence %2 : non cochée").arg(e.NomComplet(), QString::number(k));
+    if (e.DateAcquis[j].isEmpty())
+        return QStringLiteral("%1, compétence %2 : cochée").arg(e.NomComplet(), QString::number(k));
+    return QStringLiteral("%1, compétence %2 : cochée le %3").arg(e.NomComplet(), QString::number(k), e.DateAcquis[j]);
+}
+
+QString ModeleGrille::TexteAccessibleEnTete(int colonne) const
+{
+    const int k = (colonne + 1) / 2;
+    if (k < 1 || k > nbCompetences())
+        return QString();
+    const QString libelle = c_.Domaines[domaine_].Compet[k];
+    if (!estColonneMaitrise(colonne))
+        return QStringLiteral("Compétence %1 : %2").arg(QString::number(k), libelle);
+    return QStringLiteral("Maîtrise de la compétence %1 pour toute la classe : %2")
+        .arg(QString::number(k), enTeteCoche(colonne) ? QStringLiteral("validée") : QStringLiteral("non validée"));
 }
 
 QVariant ModeleGrille::headerData(int section, Qt::Orientation orientation, int role) const

@@ -22,7 +22,14 @@ public:
         RoleCoche = Qt::UserRole + 1,  // bool : case cochée ; absent : pas de case
     };
 
+    // Les cases que l'utilisateur coche : les validations (« Maît. ») pour le
+    // professeur, ses propres coches pour l'élève.
+    enum class CasesActives { Maitrise, Acquis };
+
     explicit ModeleGrille(Compet &c, QObject *parent = nullptr);
+
+    void fixerCasesActives(CasesActives cases) { casesActives_ = cases; }
+    bool estCaseActive(int colonne) const;
 
     // Reconstruit la grille : domaine (0 : aucun), élèves affichés dans l'ordre.
     // L'état coché des en-têtes « Maît. » repart de vide.
@@ -40,6 +47,11 @@ public:
     int competence(int colonne) const;
     static bool estColonneMaitrise(int colonne) { return colonne >= 1 && colonne % 2 == 0; }
 
+    // Ce qu'un lecteur d'écran dit d'une case ou d'un en-tête de colonne
+    // (« MARTIN Léa, maîtrise de la compétence 12 : validée »).
+    QString TexteAccessibleCase(int ligne, int colonne) const;
+    QString TexteAccessibleEnTete(int colonne) const;
+
     bool enTeteCoche(int colonne) const;
     void fixerEnTeteCoche(int colonne, bool coche);
 
@@ -48,6 +60,7 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
@@ -56,4 +69,5 @@ private:
     QList<int> eleves_;
     QVector<bool> enTetesCoches_;
     bool nomsEnGras_ = false;
+    CasesActives casesActives_ = CasesActives::Maitrise;
 };

@@ -49,6 +49,8 @@ inline void PreparerEnvironnementTest()
     }
 
 #if defined(QT_WIDGETS_LIB)
+#include "commun/accessibilite.h"
+
 #include <QApplication>
 
 // main() des tests de fenêtres. Sans plateforme choisie, rien ne s'affiche à l'écran.
@@ -60,6 +62,7 @@ inline void PreparerEnvironnementTest()
             qputenv("QT_QPA_PLATFORM", "offscreen");                                                                   \
         QApplication app(argc, argv);                                                                                  \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                                       \
+        InstallerAccessibilite();                                                                                      \
         Classe test;                                                                                                   \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
         return QTest::qExec(&test, argc, argv);                                                                        \

@@ -1,0 +1,346 @@
+// Ce que voit un lecteur d'écran : chaque fenêtre du programme est parcourue
+// par son arbre d'accessibilité ; un contrôle interactif sans nom, ou une zone
+// de saisie sans étiquette, fait échouer le test. Toute nouvelle fenêtre
+// s'ajoute à la table `fenetres`.
+
+#include "bancprof.h"
+#include "environnement.h"
+#include "help/frmabout.h"
+#include "help/frmaide.h"
+#include "help/textesaide.h"
+#include "session/frmdem1.h"
+#include "session/frmdem2.h"
+#include "session/illustrations.h"
+#include "workspace/modelegrille.h"
+
+#include <QAccessible>
+#include <QLabel>
+
+#include <cmath>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSignalSpy>
+
+#include <functional>
+
+namespace {
+
+bool EstInteractif(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::PushButton:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::EditableText:
+    case QAccessible::SpinBox:
+    case QAccessible::Slider:
+    case QAccessible::Link:
+    case QAccessible::Cell:
+    case QAccessible::ColumnHeader:
+    case QAccessible::RowHeader:
+    case QAccessible::Table:
+    case QAccessible::List:
+    case QAccessible::ListItem:
+    case QAccessible::Tree:
+    case QAccessible::TreeItem:
+    case QAccessible::PageTab:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool AUneEtiquette(QAccessibleInterface *champ)
+{
+    for (const auto &relation : champ->relations(QAccessible::Label))
+        if (relation.first && !relation.first->text(QAccessible::Name).isEmpty())
+            return true;
+    // Un nom donné exprès (setAccessibleName) vaut une étiquette.
+    return champ->object() && !qobject_cast<QWidget *>(champ->object())->accessibleName().isEmpty();
+}
+
+// Les défauts de l'arbre sous `interface` : un par ligne, avec son chemin.
+void Parcourir(QAccessibleInterface *interface, const QString &chemin, QStringList &defauts, int profondeur = 0)
+{
+    if (!interface || !interface->isValid() || profondeur > 40)
+        return;
+    const QAccessible::State etat = interface->state();
+    if (etat.invisible)
+        return;
+    const QString nom = interface->text(QAccessible::Name).trimmed();
+    QString ici = chemin + u'/' + (interface->object() ? interface->object()->objectName() : QString());
+    if (ici.endsWith(u'/'))
+        ici += QString::number(int(interface->role()), 16);
+    // Les cases vides de la grille (ligne sans élève) n'ont rien à dire.
+    const bool caseVide = interface->role() == QAccessible::Cell && !interface->object() && nom.isEmpty();
+    if (EstInteractif(interface->role()) && nom.isEmpty() && !caseVide)
+        defauts << ici + QStringLiteral(" : contrôle sans nom");
+    if (interface->role() == QAccessible::EditableText && !AUneEtiquette(interface))
+        defauts << ici + QStringLiteral(" : zone de saisie sans étiquette");
+    // Une liste déroulante n'a pas à montrer ses éléments fermés.
+    if (interface->role() == QAccessible::ComboBox)
+        return;
+    for (int k = 0; k < interface->childCount(); ++k)
+        Parcourir(interface->child(k), ici, defauts, profondeur + 1);
+}
+
+// Rapport de contraste de deux couleurs, au sens des règles d'accessibilité (WCAG).
+double Contraste(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto canal = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QStringList Defauts(QWidget *fenetre)
+{
+    QStringList defauts;
+    QAccessibleInterface *racine = QAccessible::queryAccessibleInterface(fenetre);
+    if (racine->role() != QAccessible::Window && racine->role() != QAccessible::Dialog)
+        defauts << fenetre->objectName() + QStringLiteral(" : ni fenêtre ni boîte de dialogue");
+    if (racine->text(QAccessible::Name) != fenetre->windowTitle() || fenetre->windowTitle().isEmpty())
+        defauts << fenetre->objectName() + QStringLiteral(" : la fenêtre ne porte pas son titre");
+    Parcourir(racine, fenetre->objectName(), defauts);
+    return defauts;
+}
+
+} // namespace
+
+class TestAccessibilite : public QObject, public BancProf
+{
+    Q_OBJECT
+
+    // Montre une fenêtre le temps de la parcourir.
+    void verifier(QWidget *fenetre)
+    {
+        fenetre->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fenetre));
+        const QStringList defauts = Defauts(fenetre);
+        QVERIFY2(defauts.isEmpty(), qPrintable(defauts.join(u'\n')));
+    }
+
+    QAccessibleInterface *caseDe(int ligne, int colonne)
+    {
+        auto *grille = QAccessible::queryAccessibleInterface(fenetre_->grille());
+        return grille->tableInterface()->cellAt(ligne - 1, colonne - 1);
+    }
+
+private slots:
+    void init()
+    {
+        QSettings(u"Tessera"_qs, u"Tessera"_qs).clear();
+    }
+    void cleanup() { fenetre_.reset(); }
+
+    void fenetres_data()
+    {
+        QTest::addColumn<QString>("fenetre");
+        for (const char *nom : {"frmDem1", "frmDem2 élève", "frmDem2 professeur", "frmSaisieProf",
+                                "frmSaisieProf fiche ouverte", "frmAide", "frmAbout"})
+            QTest::newRow(nom) << QString::fromUtf8(nom);
+    }
+
+    void fenetres()
+    {
+        QFETCH(QString, fenetre);
+        Compet c;
+        c.RepProgramme = QStringLiteral(TESSERA_SHARE_DIR);
+        if (fenetre == u"frmDem1"_qs) {
+            frmDem1 w(c);
+            verifier(&w);
+        } else if (fenetre.startsWith(u"frmDem2"_qs)) {
+            c.NomFichier = fichierEssai();
+            QSettings(u"Tessera"_qs, u"Tessera"_qs).setValue(u"Options/NomFichier"_qs, c.NomFichier);
+            frmDem2 w(c, dialogues_, QString());
+            if (fenetre.endsWith(u"professeur"_qs)) {
+                w.findChild<QRadioButton *>(u"optEleveProf_1"_qs)->click();
+            } else {
+                auto *classes = w.findChild<QComboBox *>(u"cmbClasse"_qs);
+                classes->setCurrentIndex(0);
+                emit classes->activated(0);
+                auto *noms = w.findChild<QComboBox *>(u"cmbNomEleve"_qs);
+                noms->setCurrentIndex(0);
+                emit noms->activated(0);
+            }
+            verifier(&w);
+        } else if (fenetre.startsWith(u"frmSaisieProf"_qs)) {
+            ouvrir(fichierEssai());
+            if (fenetre.endsWith(u"ouverte"_qs))
+                doubleCliquerNom(1);
+            verifier(fenetre_.get());
+        } else if (fenetre == u"frmAide"_qs) {
+            frmAide w(c, dialogues_);
+            w.fixerTexte(TexteAideProfesseur(), false);
+            verifier(&w);
+        } else if (fenetre == u"frmAbout"_qs) {
+            frmAbout w;
+            verifier(&w);
+        }
+    }
+
+    void contrastes()
+    {
+        Compet c;
+        // L'accueil : le texte blanc sur tout le bandeau peint, la signature sur le fond.
+        frmDem1 accueil(c);
+        const QImage image = DessinerBandeau(QSize(600, 120), 1.0).toImage();
+        for (double x : {0.1, 0.5, 0.9})
+            for (double y : {0.3, 0.7}) {
+                const QColor fond = image.pixelColor(int(x * image.width()), int(y * image.height()));
+                QVERIFY2(Contraste(Qt::white, fond) >= 4.5, qPrintable(fond.name()));
+            }
+        auto *produit = accueil.findChild<QLabel *>(u"lblProduit"_qs);
+        QVERIFY(Contraste(produit->palette().color(QPalette::WindowText), QColor(0xFB, 0xF7, 0xEF)) >= 4.5);
+        // La fenêtre de session.
+        frmDem2 sessions(c, dialogues_, QString());
+        auto *signature = sessions.findChild<QLabel *>(u"lblProduit"_qs);
+        QVERIFY(Contraste(signature->palette().color(QPalette::WindowText),
+                          sessions.palette().color(QPalette::Window)) >= 4.5);
+        // La date d'une coche, en noir sur le gris de la case.
+        QVERIFY(Contraste(Qt::black, QColor(192, 192, 192)) >= 4.5);
+    }
+
+    void caseBasculeeParLAction()
+    {
+        ouvrir(fichierEssai());
+        // Colonne 2 : « Maît. 1 » de DUPONT Élodie.
+        QAccessibleInterface *cellule = caseDe(1, 2);
+        QVERIFY(cellule);
+        QCOMPARE(cellule->text(QAccessible::Name), u"DUPONT Élodie, maîtrise de la compétence 1 : non validée"_qs);
+        QVERIFY(cellule->state().checkable);
+        QVERIFY(!cellule->state().checked);
+        QVERIFY(cellule->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+        cellule->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(c_.Eleves[1].Maitrise[1], Oui);
+        QVERIFY(caseDe(1, 2)->state().checked);
+        QCOMPARE(caseDe(1, 2)->text(QAccessible::Name), u"DUPONT Élodie, maîtrise de la compétence 1 : validée"_qs);
+        QVERIFY(c_.DocumentModifie);
+
+        // La coche de l'élève se lit, mais ne se bascule pas chez le professeur.
+        QAccessibleInterface *coche = caseDe(1, 1);
+        QCOMPARE(coche->text(QAccessible::Name), u"DUPONT Élodie, compétence 1 : cochée le 05/10/26"_qs);
+        QVERIFY(coche->state().checked);
+        QVERIFY(coche->state().readOnly);
+        QVERIFY(!coche->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+
+        // Une ligne de niveau pose sa question, comme un clic : « Non » ne change rien.
+        choisirDomaine(u"N1 - Validation du niveau 1"_qs);
+        QCOMPARE(fenetre_->modeleGrille()->nbCompetences(), 1);
+        dialogues_.vider();
+        dialogues_.reponses.enqueue(Reponse::Non);
+        caseDe(1, 2)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(dialogues_.messages.size(), 1);
+        QVERIFY(dialogues_.dernier().texte.startsWith(u"Le fait de valider le B2I niveau 1"_qs));
+        QVERIFY(!caseDe(1, 2)->state().checked);
+        QVERIFY(c_.Eleves[1].Maitrise[22].isEmpty());
+    }
+
+    void enTeteBasculeParLAction()
+    {
+        ouvrir(fichierEssai());
+        auto *grille = QAccessible::queryAccessibleInterface(fenetre_->grille());
+        QAccessibleInterface *enTete = grille->child(2);  // ligne d'en-têtes, colonne 2
+        QCOMPARE(enTete->role(), QAccessible::ColumnHeader);
+        QVERIFY(enTete->state().checkable);
+        QVERIFY(!enTete->state().checked);
+        QVERIFY(enTete->text(QAccessible::Name).startsWith(u"Maîtrise de la compétence 1 pour toute la classe"_qs));
+        dialogues_.reponses.enqueue(Reponse::Oui);
+        enTete->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        for (int i : {1, 3, 4})
+            QCOMPARE(c_.Eleves[i].Maitrise[1], Oui);
+        QVERIFY(grille->child(2)->state().checked);
+        // Au clavier : Maj+Espace sur une case de la colonne retire de même.
+        fenetre_->grille()->setFocus();
+        fenetre_->grille()->setCurrentIndex(fenetre_->grille()->model()->index(1, 1));
+        dialogues_.reponses.enqueue(Reponse::Oui);
+        QTest::keyClick(fenetre_->grille(), Qt::Key_Space, Qt::ShiftModifier);
+        for (int i : {1, 3, 4})
+            QVERIFY(c_.Eleves[i].Maitrise[1].isEmpty());
+    }
+
+    void grilleDecrite()
+    {
+        ouvrir(fichierEssai());
+        auto *grille = QAccessible::queryAccessibleInterface(fenetre_->grille());
+        QCOMPARE(grille->role(), QAccessible::Table);
+        QVERIFY(grille->text(QAccessible::Description).startsWith(u"Cliquer en haut de colonne"_qs));
+        QVERIFY(grille->text(QAccessible::Description).contains(u"F2"_qs));
+        // Le nom d'un élève ouvre sa fiche.
+        // Ligne 2 de la grille (1 du modèle), colonne des noms.
+        QAccessibleInterface *nom = grille->child((1 + 1) * (grille->tableInterface()->columnCount() + 1));
+        QCOMPARE(nom->role(), QAccessible::RowHeader);
+        QCOMPARE(nom->text(QAccessible::Name), u"MARTIN Loïc"_qs);
+        nom->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(fenetre_->ficheOuverte());
+        QCOMPARE(fenetre_->eleveDeLaFiche(), 3);
+    }
+
+    void professeurAuClavier()
+    {
+        // Valider une case, ouvrir la fiche, renommer, enregistrer : sans souris.
+        ouvrir(fichierEssai());
+        dialogues_.vider();
+        QWidget *grille = fenetre_->grille();
+        grille->setFocus();
+        QTest::keyClick(grille, Qt::Key_Right);
+        QTest::keyClick(grille, Qt::Key_Space);
+        QCOMPARE(c_.Eleves[1].Maitrise[1], Oui);
+        QTest::keyClick(grille, Qt::Key_F2);
+        QVERIFY(fenetre_->ficheOuverte());
+        QLineEdit *nom = controle<QLineEdit>("txtNomEleve");
+        QVERIFY(nom->hasFocus());
+        QTest::keyClicks(nom, u"DUPONTEL"_qs);
+        QTest::keyClick(nom, Qt::Key_Return);
+        QCOMPARE(c_.Eleves[1].Nom, u"DUPONTEL"_qs);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!fenetre_->ficheOuverte());
+        const QString chemin = QDir(dossier_.path()).filePath(u"au-clavier.b2i"_qs);
+        dialogues_.fichiers.enqueue(chemin);
+        // Alt+E (« &Enregistrer... ») ne passe pas par la plateforme hors écran :
+        // le bouton pris au clavier, puis Espace.
+        auto *enregistrer = controle<QPushButton>("cmdMenu_3");
+        QCOMPARE(enregistrer->shortcut(), QKeySequence(u"Alt+E"_qs));
+        enregistrer->setFocus();
+        QTest::keyClick(enregistrer, Qt::Key_Space);
+        QVERIFY(QFileInfo::exists(chemin));
+        QVERIFY(!c_.DocumentModifie);
+    }
+
+    void eleveAuClavier()
+    {
+        // La connexion d'un élève : option, classe, nom, date, Entrée.
+        Compet c;
+        c.RepProgramme = QStringLiteral(TESSERA_SHARE_DIR);
+        c.NomFichier = fichierEssai();
+        QSettings(u"Tessera"_qs, u"Tessera"_qs).setValue(u"Options/NomFichier"_qs, c.NomFichier);
+        frmDem2 w(c, dialogues_, QString());
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QSignalSpy eleve(&w, &frmDem2::sessionEleve);
+        auto *classes = w.findChild<QComboBox *>(u"cmbClasse"_qs);
+        classes->setFocus();
+        QTest::keyClick(classes, Qt::Key_Down);  // 6A
+        QTest::keyClick(classes, Qt::Key_Tab);
+        auto *noms = w.findChild<QComboBox *>(u"cmbNomEleve"_qs);
+        QVERIFY(noms->isVisible());
+        QVERIFY(noms->hasFocus());
+        QTest::keyClick(noms, Qt::Key_Down);  // DUPONT Élodie
+        QTest::keyClick(noms, Qt::Key_Tab);
+        auto *date = w.findChild<QLineEdit *>(u"txtDateNaissance"_qs);
+        QVERIFY(date->hasFocus());
+        QTest::keyClicks(date, u"05/03/2015"_qs);
+        QTest::keyClick(date, Qt::Key_Return);
+        QCOMPARE(eleve.count(), 1);
+        QCOMPARE(c.NomSession, u"DUPONT Élodie"_qs);
+    }
+};
+
+TESSERA_TEST_MAIN(TestAccessibilite)
+#include "test_accessibilite.moc"
