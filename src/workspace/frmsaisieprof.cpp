@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -61,6 +62,16 @@ frmSaisieProf::frmSaisieProf(Compet &c, Dialogues &dialogues, QWidget *parent)
     connect(cmdMenu[7], &QPushButton::clicked, this, [this] { resultats(7); });
     connect(cmdMenu[8], &QPushButton::clicked, this, [this] { resultats(8); });
     connect(cmbProgramme, &QComboBox::activated, this, &frmSaisieProf::choisirProgramme);
+
+    // La tabulation suit l'ordre de lecture : en-tête, menu, choix, grille, fiche.
+    QList<QWidget *> ordre = {txtCollege, txtCode, txtVille, txtAnneeScolaire, txtDate};
+    for (size_t k = 1; k < cmdMenu.size(); ++k)
+        ordre << cmdMenu[k];
+    ordre << cmbProgramme << cmbClasse << cmdAjouterClasse << cmdEnleverClasse << cmbDomaine << MSGrille2
+          << txtNomEleve << txtPrenomEleve << txtDateNaissance << cmdValiderEleve << cmdAnnulerEleve << cmdAjoutEleve
+          << cmdInsEleve << cmdSuppEleve << cmdCopier << cmdColler;
+    for (qsizetype k = 1; k < ordre.size(); ++k)
+        setTabOrder(ordre[k - 1], ordre[k]);
 }
 
 QString frmSaisieProf::TitreFenetre()

@@ -312,6 +312,29 @@ private slots:
         QVERIFY(!c_.DocumentModifie);
     }
 
+    void ordreDeTabulation()
+    {
+        // Tab parcourt l'espace du professeur dans l'ordre de lecture.
+        ouvrir(fichierEssai());
+        doubleCliquerNom(1);
+        QStringList ordre;
+        QWidget *w = controle<QWidget>("txtCollege");
+        for (int k = 0; k < 60 && !(k > 0 && w == controle<QWidget>("txtCollege")); ++k) {
+            if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty()
+                && w->window() == fenetre_.get())
+                ordre << w->objectName();
+            w = w->nextInFocusChain();
+        }
+        QStringList attendu = {u"txtCollege"_qs, u"txtCode"_qs, u"txtVille"_qs, u"txtAnneeScolaire"_qs, u"txtDate"_qs};
+        for (int k = 1; k <= 12; ++k)
+            attendu << u"cmdMenu_%1"_qs.arg(k);
+        attendu << u"cmbProgramme"_qs << u"cmbClasse"_qs << u"cmdAjouterClasse"_qs << u"cmdEnleverClasse"_qs
+                << u"cmbDomaine"_qs << u"MSGrille2"_qs << u"txtNomEleve"_qs << u"txtPrenomEleve"_qs
+                << u"txtDateNaissance"_qs << u"cmdValiderEleve"_qs << u"cmdAnnulerEleve"_qs << u"cmdAjoutEleve"_qs
+                << u"cmdInsEleve"_qs << u"cmdSuppEleve"_qs << u"cmdCopier"_qs;
+        QCOMPARE(ordre.mid(0, attendu.size()), attendu);
+    }
+
     void eleveAuClavier()
     {
         // La connexion d'un élève : option, classe, nom, date, Entrée.
