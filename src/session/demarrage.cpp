@@ -3,6 +3,7 @@
 #include "commun/dialogues.h"
 #include "session/frmdem1.h"
 #include "session/frmdem2.h"
+#include "workspace/frmsaisieeleve.h"
 #include "workspace/frmsaisieprof.h"
 
 Demarrage::Demarrage(Compet &c, Dialogues &dialogues, QString argumentLigneCommande, QObject *parent)
@@ -13,6 +14,7 @@ Demarrage::Demarrage(Compet &c, Dialogues &dialogues, QString argumentLigneComma
 Demarrage::~Demarrage()
 {
     delete espace_;
+    delete espaceEleve_;
     delete sessions_;
 }
 
@@ -24,6 +26,11 @@ frmDem2 *Demarrage::sessions() const
 frmSaisieProf *Demarrage::espaceProfesseur() const
 {
     return espace_;
+}
+
+frmSaisieEleve *Demarrage::espaceEleve() const
+{
+    return espaceEleve_;
 }
 
 void Demarrage::lancer()
@@ -61,12 +68,13 @@ void Demarrage::ouvrirEspaceProfesseur()
 
 void Demarrage::ouvrirEspaceEleve()
 {
-    // L'espace de travail des élèves n'existe pas encore : la fenêtre de
-    // session reste ouverte.
-    dialogues_.information(sessions_, QStringLiteral("Tessera"),
-                           QStringLiteral("L'espace de travail des élèves n'est pas encore disponible dans "
-                                          "cette version de Tessera."),
-                           Icone::Information);
+    espaceEleve_ = new frmSaisieEleve(c_, dialogues_);
+    espaceEleve_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(espaceEleve_, &frmSaisie::retourSession, this, &Demarrage::revenirAuxSessions);
+    connect(espaceEleve_, &frmSaisie::quitter, this, &Demarrage::fin);
+    espaceEleve_->charger();
+    espaceEleve_->show();
+    sessions_->hide();
 }
 
 void Demarrage::revenirAuxSessions()

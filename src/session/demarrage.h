@@ -7,6 +7,7 @@ struct Compet;
 class Dialogues;
 class frmDem1;
 class frmDem2;
+class frmSaisieEleve;
 class frmSaisieProf;
 
 // L'enchaînement des fenêtres : accueil, choix de session, espace de travail,
@@ -24,6 +25,7 @@ public:
 
     frmDem2 *sessions() const;
     frmSaisieProf *espaceProfesseur() const;
+    frmSaisieEleve *espaceEleve() const;
 
     // Ouvre le choix de session (à la fermeture de l'accueil).
     void ouvrirSessions();
@@ -42,4 +44,5 @@ private:
     QString argument_;
     QPointer<frmDem2> sessions_;
     QPointer<frmSaisieProf> espace_;
+    QPointer<frmSaisieEleve> espaceEleve_;
 };

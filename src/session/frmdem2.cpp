@@ -1,5 +1,6 @@
 #include "frmdem2.h"
 
+#include "cheminseleve.h"
 #include "commun/dialogues.h"
 #include "commun/nommer.h"
 #include "document.h"
@@ -515,8 +516,11 @@ void frmDem2::OKEleve()
         emit finProgramme();
         return;
     }
-    c.FichierEleve = QFileInfo(c.NomFichier).absolutePath() + u'/' + c.ClasseSession + u'/' + c.NomSession
-        + QStringLiteral(".b2i");
+    // Un nom de classe ou d'élève qui sortirait du dossier ne donne aucun
+    // fichier-élève : l'espace de l'élève repartira du fichier global.
+    const CheminEleve fichier =
+        CheminFichierEleve(QFileInfo(c.NomFichier).absolutePath(), c.ClasseSession, c.NomSession, QStringLiteral("b2i"));
+    c.FichierEleve = fichier.valide() ? fichier.chemin : QString();
     emit sessionEleve();
 }
 

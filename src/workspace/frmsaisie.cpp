@@ -9,8 +9,12 @@
 #include "grille.h"
 #include "modelegrille.h"
 #include "referentiel.h"
+#include "reglages.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
+#include <QMimeData>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -435,12 +439,30 @@ void frmSaisie::montrerHautGrille()
     MSGrille2->horizontalScrollBar()->setValue(0);
 }
 
+QString frmSaisie::fichierAffiche() const
+{
+    return c_.NomFichier;
+}
+
 void frmSaisie::fixerTitre()
 {
     QString titre = titreDeBase();
-    if (!c_.NomFichier.isEmpty())
-        titre += QStringLiteral(" [") + c_.NomFichier + u']';
+    const QString fichier = fichierAffiche();
+    if (!fichier.isEmpty())
+        titre += QStringLiteral(" [") + QDir::toNativeSeparators(fichier) + u']';
     setWindowTitle(titre);
+}
+
+void frmSaisie::terminerSession()
+{
+    const CompteRendu cr = EcrireReglages(c_);
+    if (!cr)
+        dialogues_.information(this, QStringLiteral("Tessera"), cr.message, Icone::Critique);
+    QClipboard *pressePapier = QGuiApplication::clipboard();
+    if (pressePapier->mimeData() && pressePapier->mimeData()->hasText()
+        && !dialogues_.question(this, QStringLiteral("Tessera"),
+                                QStringLiteral("Souhaitez-vous conserver le contenu du Presse-papier ?"), Reponse::Non))
+        pressePapier->clear();
 }
 
 void frmSaisie::showEvent(QShowEvent *event)

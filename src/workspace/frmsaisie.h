@@ -66,6 +66,8 @@ protected:
     virtual void doubleClicNom(int ligne) = 0;
     // Ce que la commande Quitter fait avant de fermer ; faux : on reste.
     virtual bool preparerFermeture() = 0;
+    // Le fichier que montre le titre de la fenêtre.
+    virtual QString fichierAffiche() const;
 
     // --- Outils communs.
     void construireGrille();
@@ -73,6 +75,9 @@ protected:
     void rafraichirEnTete();
     void rafraichirLibelles();
     void fixerTitre();
+    // Fin commune des deux sessions : réglages enregistrés, puis la question
+    // sur le contenu du presse-papier.
+    void terminerSession();
     void choisirDomaine(int index);
     void choisirClasse(int index);
     // Lit le référentiel FichierCompet et reconstruit la liste des domaines.

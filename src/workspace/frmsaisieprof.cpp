@@ -425,13 +425,6 @@ bool frmSaisieProf::preparerFermeture()
     cacherFiche();
     if (cmbClasse->count() > 0 && c_.DocumentModifie && !proposerEnregistrement())
         return false;
-    const CompteRendu cr = EcrireReglages(c_);
-    if (!cr)
-        dialogues_.information(this, Titre, cr.message, Icone::Critique);
-    QClipboard *pressePapier = QGuiApplication::clipboard();
-    if (pressePapier->mimeData() && pressePapier->mimeData()->hasText()
-        && !dialogues_.question(this, Titre, QStringLiteral("Souhaitez-vous conserver le contenu du Presse-papier ?"),
-                                Reponse::Non))
-        pressePapier->clear();
+    terminerSession();
     return true;
 }

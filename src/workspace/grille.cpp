@@ -226,7 +226,10 @@ void GrilleCompetences::ajusterDimensions()
     // Ligne 0 : 3,5 fois (2,5 pour un élève) la hauteur du texte de la case d'en-tête.
     const QFontMetrics fm(horizontalHeader()->font());
     const int hauteurTexte = fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft, texteCoin_).height();
-    horizontalHeader()->setFixedHeight(qMax(qRound(facteurHauteur_ * hauteurTexte), 3 * fm.lineSpacing()));
+    // Au moins sept lignes : de quoi lire un libellé de compétence, et loger
+    // « Maît. », son numéro et sa case (la consigne d'une ligne de l'élève
+    // donnerait sinon un en-tête trop bas).
+    horizontalHeader()->setFixedHeight(qMax(qRound(facteurHauteur_ * hauteurTexte), 7 * fm.lineSpacing()));
 
     const int n = modele_ ? modele_->nbCompetences() : 0;
     if (n > 0) {

@@ -11,6 +11,7 @@
 #include "session/frmdem1.h"
 #include "session/frmdem2.h"
 #include "session/illustrations.h"
+#include "workspace/frmsaisieeleve.h"
 #include "workspace/modelegrille.h"
 
 #include <QAccessible>
@@ -142,7 +143,7 @@ private slots:
     {
         QTest::addColumn<QString>("fenetre");
         for (const char *nom : {"frmDem1", "frmDem2 élève", "frmDem2 professeur", "frmSaisieProf",
-                                "frmSaisieProf fiche ouverte", "frmAide", "frmAbout"})
+                                "frmSaisieProf fiche ouverte", "frmSaisieEleve", "frmAide", "frmAbout"})
             QTest::newRow(nom) << QString::fromUtf8(nom);
     }
 
@@ -174,6 +175,15 @@ private slots:
             if (fenetre.endsWith(u"ouverte"_qs))
                 doubleCliquerNom(1);
             verifier(fenetre_.get());
+        } else if (fenetre == u"frmSaisieEleve"_qs) {
+            c.FichierCompet = u"RudoZ2u.txt"_qs;
+            c.NomFichier = fichierEssai();
+            c.SessionEleve = true;
+            c.ClasseSession = u"6A"_qs;
+            c.NomSession = u"MARTIN Loïc"_qs;
+            frmSaisieEleve w(c, dialogues_);
+            w.charger();
+            verifier(&w);
         } else if (fenetre == u"frmAide"_qs) {
             frmAide w(c, dialogues_);
             w.fixerTexte(TexteAideProfesseur(), false);

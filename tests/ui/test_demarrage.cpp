@@ -4,9 +4,17 @@
 #include "reglages.h"
 #include "session/demarrage.h"
 #include "session/frmdem2.h"
+#include "document.h"
+#include "fichierglobal.h"
+#include "workspace/frmsaisieeleve.h"
 #include "workspace/frmsaisieprof.h"
+#include "workspace/grille.h"
+#include "workspace/modelegrille.h"
 
+#include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -64,14 +72,63 @@ private slots:
         QCOMPARE(fin.count(), 1);
     }
 
-    void eleveAccepte()
+    void eleveDeBoutEnBout()
     {
-        Demarrage d(c_, dialogues_, QString());
-        d.ouvrirSessions();
-        emit d.sessions()->sessionEleve();
-        QVERIFY(d.sessions()->isVisible());
-        QCOMPARE(dialogues_.dernier().texte,
-                 u"L'espace de travail des élèves n'est pas encore disponible dans cette version de Tessera."_qs);
+        // Un fichier global dans un dossier ; l'élève se connecte, coche, quitte :
+        // son fichier est écrit dans le dossier de sa classe, sans question.
+        QTemporaryDir dossier;
+        Compet d;
+        d.FichierCompet = u"RudoZ2u.txt"_qs;
+        d.NbCompet = 52;
+        Tableau1<Eleve> eleves;
+        eleves.ajouter(NouvelEleve(u"6A"_qs, u"DUPONT"_qs, u"Élodie"_qs, u"05/03/2015"_qs));
+        eleves.ajouter(NouvelEleve(u"6A"_qs, u"MARTIN"_qs, u"Loïc"_qs, u"01/02/2015"_qs));
+        RemplacerEleves(d, std::move(eleves));
+        d.EcritureAutorisee = true;
+        const QString global = QDir(dossier.path()).filePath(u"classes.b2i"_qs);
+        QVERIFY(EcrireFichierGlobal(d, global));
+        QSettings(u"Tessera"_qs, u"Tessera"_qs).setValue(u"Options/NomFichier"_qs, global);
+
+        for (int session = 1; session <= 2; ++session) {
+            Demarrage demarrage(c_, dialogues_, QString());
+            demarrage.ouvrirSessions();
+            frmDem2 *s = demarrage.sessions();
+            auto *classes = s->findChild<QComboBox *>(u"cmbClasse"_qs);
+            classes->setCurrentIndex(0);
+            emit classes->activated(0);
+            auto *noms = s->findChild<QComboBox *>(u"cmbNomEleve"_qs);
+            noms->setCurrentIndex(1);
+            emit noms->activated(1);
+            QTest::keyClicks(s->findChild<QLineEdit *>(u"txtDateNaissance"_qs), u"01/02/2015"_qs);
+            s->findChild<QPushButton *>(u"cmdOKButton"_qs)->click();
+            frmSaisieEleve *espace = demarrage.espaceEleve();
+            QVERIFY(espace);
+            QVERIFY(espace->isVisible());
+            QVERIFY(!s->isVisible());
+            QCOMPARE(espace->modeleGrille()->eleves().size(), 1);
+            const int i = espace->modeleGrille()->eleves().first();
+            QCOMPARE(c_.Eleves[i].NomComplet(), u"MARTIN Loïc"_qs);
+            if (session == 2) {
+                // La seconde session repart de son propre fichier, coches comprises.
+                QCOMPARE(c_.NbEleves, 1);
+                QCOMPARE(c_.Eleves[1].Acquis[1], Oui);
+                break;
+            }
+            espace->grille()->activerCase(1, 1);
+            QCOMPARE(c_.Eleves[i].Acquis[1], Oui);
+            QSignalSpy fin(&demarrage, &Demarrage::fin);
+            dialogues_.vider();
+            espace->findChild<QPushButton *>(u"cmdMenu_12"_qs)->click();
+            QCOMPARE(fin.count(), 1);
+            QVERIFY(dialogues_.messages.isEmpty());
+            const QString fichier = QDir(dossier.path()).filePath(u"6A/MARTIN Loïc.b2i"_qs);
+            QVERIFY(QFileInfo::exists(fichier));
+            // Le mot de passe du professeur n'a pas bougé.
+            QVERIFY(MotDePasseCorrect(QSettings(u"Tessera"_qs, u"Tessera"_qs).value(u"Options/ejsm"_qs).toString(),
+                                      u"abcd"_qs));
+            c_ = Compet();
+            c_.RepProgramme = QStringLiteral(TESSERA_SHARE_DIR);
+        }
     }
 };
 
