@@ -36,6 +36,7 @@ public:
     {
         return QString();
     }
+    QString saisirTexte(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
 };
 
 struct Banc

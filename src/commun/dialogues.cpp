@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 Reponse DialoguesQt::message(QWidget *parent, const QString &titre, const QString &texte, Icone icone,
@@ -73,4 +75,21 @@ QString DialoguesQt::fichierAOuvrir(QWidget *parent, const QString &titre, const
     if (filtreChoisi)
         *filtreChoisi = int(filtres.indexOf(boite.selectedNameFilter()));
     return boite.selectedFiles().constFirst();
+}
+
+QString DialoguesQt::saisirTexte(QWidget *parent, const QString &titre, const QString &invite,
+                                 const QString &proposition)
+{
+    QInputDialog boite(parent);
+    boite.setWindowTitle(titre);
+    boite.setLabelText(invite);
+    boite.setInputMode(QInputDialog::TextInput);
+    boite.setTextValue(proposition);
+    boite.setOkButtonText(QStringLiteral("OK"));
+    boite.setCancelButtonText(QStringLiteral("Annuler"));
+    if (auto *saisie = boite.findChild<QLineEdit *>())
+        saisie->setAccessibleName(invite);
+    if (boite.exec() != QDialog::Accepted)
+        return QString();
+    return boite.textValue();
 }

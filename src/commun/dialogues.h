@@ -37,6 +37,12 @@ public:
     virtual QString fichierAOuvrir(QWidget *parent, const QString &titre, const QString &dossier,
                                    const QStringList &filtres, int *filtreChoisi) = 0;
 
+    // Demande un texte court (le nom d'un dossier à créer...) ; `proposition`
+    // est écrit d'avance et sélectionné. Rend le texte tapé, vide si
+    // l'utilisateur annule.
+    virtual QString saisirTexte(QWidget *parent, const QString &titre, const QString &invite,
+                                const QString &proposition) = 0;
+
     void information(QWidget *parent, const QString &titre, const QString &texte,
                      Icone icone = Icone::Avertissement)
     {
@@ -59,4 +65,6 @@ public:
                                 const QString &nomPropose, const QString &filtre, const QString &extension) override;
     QString fichierAOuvrir(QWidget *parent, const QString &titre, const QString &dossier, const QStringList &filtres,
                            int *filtreChoisi) override;
+    QString saisirTexte(QWidget *parent, const QString &titre, const QString &invite,
+                        const QString &proposition) override;
 };

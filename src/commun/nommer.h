@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QString>
 
 // Donne au contrôle le nom sous lequel le programme et les tests le retrouvent.
@@ -8,4 +9,23 @@ W *Nommer(W *widget, const QString &nom)
 {
     widget->setObjectName(nom);
     return widget;
+}
+
+// Une étiquette en texte simple (jamais interprétée comme du HTML), reliée à la
+// case qu'elle nomme pour les lecteurs d'écran et les raccourcis.
+inline QLabel *Etiquette(QWidget *parent, const QString &nom, const QString &texte, QWidget *compagnon = nullptr)
+{
+    auto *etiquette = Nommer(new QLabel(texte, parent), nom);
+    etiquette->setTextFormat(Qt::PlainText);
+    if (compagnon)
+        etiquette->setBuddy(compagnon);
+    return etiquette;
+}
+
+// Une explication qui passe à la ligne ne sépare pas les guillemets de leur texte.
+inline QString Insecables(QString texte)
+{
+    texte.replace(QStringLiteral("« "), QStringLiteral("«\u00A0"));
+    texte.replace(QStringLiteral(" »"), QStringLiteral("\u00A0»"));
+    return texte;
 }

@@ -6,7 +6,11 @@
 #include "commun/dossiers.h"
 #include "compet.h"
 #include "document.h"
+#include "eclatement.h"
+#include "exchange/frmeclater.h"
+#include "exchange/frmfusion.h"
 #include "fichierglobal.h"
+#include "fusion.h"
 #include "grille.h"
 #include "help/frmabout.h"
 #include "help/frmaide.h"
@@ -24,6 +28,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStandardPaths>
 
@@ -299,6 +304,34 @@ void frmSaisieProf::ouvrir()
         dialogues_.information(this, Titre, cr.message);
 }
 
+namespace {
+
+// Une barre d'avancement, qui ne paraît que si le travail dure (plus de deux
+// secondes sur un disque lent) ; la fenêtre reste dessinée pendant ce temps.
+class Avancement
+{
+public:
+    Avancement(QWidget *parent, const QString &texte) : boite_(texte, QString(), 0, 100, parent)
+    {
+        boite_.setWindowTitle(QStringLiteral("Tessera"));
+        boite_.setWindowModality(Qt::WindowModal);
+        boite_.setMinimumDuration(2000);
+        boite_.setCancelButton(nullptr);
+    }
+    std::function<void(int, int)> rappel()
+    {
+        return [this](int fait, int total) {
+            boite_.setMaximum(qMax(1, total));
+            boite_.setValue(fait);
+        };
+    }
+
+private:
+    QProgressDialog boite_;
+};
+
+} // namespace
+
 void frmSaisieProf::fusionner()
 {
     if (c_.NomFichier.isEmpty()) {
@@ -308,7 +341,30 @@ void frmSaisieProf::fusionner()
                                Icone::Information);
         return;
     }
-    pasEncoreDisponible(QStringLiteral("La fusion des fichiers-élèves"));
+    cacherFiche();
+    const QStringList fichiers = frmFusion::choisirFichiers(this, c_, dialogues_);
+    // Le fichier global est sauvegardé tel qu'il est sur le disque : on
+    // propose d'abord d'y mettre les changements en cours.
+    if (c_.DocumentModifie)
+        proposerEnregistrement();
+    if (fichiers.isEmpty())
+        return;
+    RapportFusion rapport;
+    {
+        CurseurOccupe occupe;
+        Avancement avancement(this, QStringLiteral("Fusion des fichiers-élèves..."));
+        rapport = FusionnerFichiers(c_, c_.NomFichier, fichiers, avancement.rappel());
+    }
+    fixerTitre();
+    rafraichirEnTete();
+    fixerListeClasses(RafraichirClasses(c_), classeAffichee());
+    c_.EcritureAutorisee = true;
+    if (!rapport.compteRendu.message.isEmpty())
+        dialogues_.information(this, Titre, rapport.compteRendu.message,
+                               rapport.compteRendu.reussi && rapport.nonFusionnes.isEmpty() ? Icone::Information
+                                                                                             : Icone::Avertissement);
+    if (c_.DocumentModifie)
+        proposerEnregistrement();
 }
 
 void frmSaisieProf::eclater()
@@ -320,7 +376,18 @@ void frmSaisieProf::eclater()
                                Icone::Information);
         return;
     }
-    pasEncoreDisponible(QStringLiteral("L'éclatement du fichier global"));
+    QString dossier;
+    if (!frmEclater::choisirDossier(this, c_, dialogues_, &dossier))
+        return;
+    RapportEclatement rapport;
+    {
+        CurseurOccupe occupe;
+        Avancement avancement(this, QStringLiteral("Écriture des fichiers-élèves..."));
+        rapport = EclaterFichierGlobal(c_, dossier, avancement.rappel());
+    }
+    if (!rapport.compteRendu.message.isEmpty())
+        dialogues_.information(this, Titre, rapport.compteRendu.message,
+                               rapport.compteRendu.reussi ? Icone::Information : Icone::Avertissement);
 }
 
 void frmSaisieProf::exploiter()

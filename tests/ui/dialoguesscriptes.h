@@ -77,6 +77,18 @@ public:
         return chemin;
     }
 
+    // Réponses des demandes de texte ; vide : annulé.
+    QQueue<QString> saisies;
+    QList<QString> titresSaisies;
+    QList<QString> propositions;
+
+    QString saisirTexte(QWidget *, const QString &titre, const QString &, const QString &proposition) override
+    {
+        titresSaisies.append(titre);
+        propositions.append(proposition);
+        return saisies.isEmpty() ? QString() : saisies.dequeue();
+    }
+
     // Le dernier message, ou un message vide.
     Message dernier() const { return messages.isEmpty() ? Message{} : messages.constLast(); }
     void vider()
@@ -89,6 +101,9 @@ public:
         nomsProposes.clear();
         ouvertures.clear();
         filtresProposes.clear();
+        saisies.clear();
+        titresSaisies.clear();
+        propositions.clear();
         sansReponse = 0;
         pendantMessage = nullptr;
     }

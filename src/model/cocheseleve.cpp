@@ -1,0 +1,29 @@
+#include "cocheseleve.h"
+
+#include "dates.h"
+#include "referentiel.h"
+
+bool BasculerAcquis(Compet &c, int eleve, int competence, QDate jour)
+{
+    if (eleve < 1 || eleve > c.Eleves.taille() || competence < 1 || competence > qMin(c.NbCompet, MaxCompet))
+        return false;
+    Eleve &e = c.Eleves[eleve];
+    const bool numerotee = EstNumerotee(c, competence);
+    if (EstOui(e.Acquis[competence])) {
+        e.Acquis[competence].clear();
+        e.DateAcquis[competence].clear();
+        if (numerotee)
+            e.NbAcquis = qMax(0, e.NbAcquis - 1);
+    } else {
+        e.Acquis[competence] = Oui;
+        e.DateAcquis[competence] = DateDuJourCourte(jour.isValid() ? jour : QDate::currentDate());
+        if (numerotee)
+            e.NbAcquis = qMax(0, e.NbAcquis) + 1;
+    }
+    if (c.NbCompetNum > 0) {
+        e.TauxAcquis = float(e.NbAcquis) / float(c.NbCompetNum);
+        e.TauxMaitrise = float(e.NbMaitrise) / float(c.NbCompetNum);
+    }
+    c.DocumentModifie = true;
+    return true;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "compet.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+
+// Fusion des fichiers-élèves dans le document : chaque élève y retrouve les
+// coches qu'il a posées dans sa session, et un élève absent du document y est
+// ajouté.
+
+// Fusionne un fichier-élève. Le fichier est lu à part, par le lecteur du
+// fichier global ; sa dernière ligne d'élève compte. L'élève est cherché par
+// prénom, nom et date de naissance, exactement, sans regarder la classe :
+// trouvé, sa fiche est remplacée tout entière par celle du fichier mais garde
+// la classe du professeur ; absent, il est ajouté en fin de fiches avec la
+// classe écrite dans le fichier. L'en-tête et les signatures du document ne
+// changent pas (à la rentrée, les fichiers de l'an dernier y remettraient
+// l'ancienne année scolaire) ; NbCompet prend celle du fichier quand elle
+// est plus grande (jamais moins : un fichier plus court ferait perdre à la
+// prochaine écriture les dernières compétences de tous les élèves).
+// ClasseSession et NomSession désignent l'élève fusionné ; DocumentModifie
+// est levé.
+// Refus, avec un message et sans toucher au document : fichier illisible ou
+// sans ligne d'élève, nom commençant par « . », élève nouveau alors que le
+// document compte déjà MaxEleves élèves.
+CompteRendu FusionnerFichierEleve(Compet &c, const QString &chemin);
+
+struct FichierNonFusionne
+{
+    QString chemin;
+    QString raison;  // phrase complète, qui nomme le fichier
+};
+
+struct RapportFusion
+{
+    // Échec : rien n'a été fait (pas de fichier global, ou sa copie de
+    // sauvegarde impossible). Le message résume tout ce qui suit, à montrer
+    // au professeur.
+    CompteRendu compteRendu;
+    QStringList fusionnes;                  // dans l'ordre de la liste
+    QList<FichierNonFusionne> nonFusionnes; // le document n'en a rien reçu
+    // Fichiers fusionnés, mais restés en place (copie ou suppression
+    // impossible), et remarques du lecteur sur les fichiers fusionnés.
+    QStringList avertissements;
+};
+
+// La fusion d'une liste de fichiers-élèves dans le document du fichier global
+// `fichierGlobal` : le fichier global est d'abord copié dans sa sauvegarde
+// (voir CheminSauvegarde) ; puis, pour chaque fichier dans l'ordre : fusion,
+// copie dans sa sauvegarde, vérification de la copie (taille et octets), et
+// seulement alors suppression du fichier-élève. Un fichier refusé est sauté et
+// nommé dans le rapport ; les autres sont fusionnés. Quand la copie échoue, le
+// fichier-élève reste en place. Sont refusés aussi sans être lus : le fichier
+// global lui-même, et un fichier dont la sauvegarde écraserait le fichier
+// global, la sienne propre ou une sauvegarde faite plus tôt dans la même fusion.
+// `progression`, s'il est donné, est appelé après chaque fichier (fichiers
+// traités, nombre total) : chaque copie est écrite sur le disque avant de
+// passer au fichier suivant, ce qui demande quelques millisecondes par
+// fichier ; la fenêtre peut montrer l'avancement.
+RapportFusion FusionnerFichiers(Compet &c, const QString &fichierGlobal, const QStringList &chemins,
+                                const std::function<void(int fait, int total)> &progression = {});
+
+// Copie `source` dans `cible` (par un fichier temporaire remplacé d'un coup,
+// une cible existante est remplacée), puis relit la cible et la compare à la
+// source, taille et octets.
+CompteRendu CopierEtVerifier(const QString &source, const QString &cible);
