@@ -3,7 +3,7 @@ BUILD      ?= build
 BUILD_SAN  ?= build-sanitize
 JOBS       ?= $(shell nproc)
 
-.PHONY: all deps configure build run test test-sanitize bench clean
+.PHONY: all deps configure build run test test-sanitize bench fuzz clean
 
 all: build
 
@@ -32,6 +32,16 @@ test-sanitize: deps
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || exit 1; done
+
+# Fuzzing des lecteurs de fichiers (libFuzzer, clang) : chaque cible tourne
+# FUZZ_SECONDES secondes, deux à la fois ; échoue sur toute trouvaille.
+BUILD_FUZZ    ?= build-fuzz
+FUZZ_SECONDES ?= 60
+fuzz:
+	@bash scripts/install-deps fuzz
+	cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSERA_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(BUILD_FUZZ) -j $(JOBS)
+	bash fuzz/lancer.sh $(BUILD_FUZZ) $(FUZZ_SECONDES)
 
 clean:
 	rm -rf $(BUILD) $(BUILD_SAN)

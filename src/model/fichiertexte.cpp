@@ -43,8 +43,9 @@ CompteRendu LireOctets(const QString &chemin, QByteArray &octets)
         return CompteRendu::echec(
             QStringLiteral("Le fichier « %1 » ne peut pas être lu : vérifiez les droits d'accès.")
                 .arg(NomAffiche(chemin)));
-    // Jamais plus que la limite et un octet, même si le fichier grandit pendant la lecture.
-    octets = fichier.read(TailleMaxFichier + 1);
+    // Jamais plus que la limite et un octet, même si le fichier grandit pendant
+    // la lecture ; et pas davantage réservé que ce que le fichier annonce.
+    octets = fichier.read(qMin(info.size(), TailleMaxFichier) + 1);
     if (fichier.error() != QFileDevice::NoError)
         return CompteRendu::echec(
             QStringLiteral("Erreur de lecture du fichier « %1 ».").arg(NomAffiche(chemin)));

@@ -338,8 +338,17 @@ CompteRendu ChargerFichierGlobal(Compet &c, const QString &chemin)
     QByteArrayView echantillon;
     for (size_t k = premiere + (avecReferentiel ? 1 : 0); k < lu.lignes.size() && echantillon.isEmpty(); ++k)
         echantillon = lu.lignes[k].trimmed();
-    const bool duProgramme = !echantillon.contains("\"C1\"")
-        && (avecReferentiel || echantillon.contains(";C1;") || echantillon.contains("\tC1\t"));
+    // C'est le onzième champ, l'étiquette du premier groupe, qui le dit : un
+    // « "C1" » au milieu d'une valeur ne compte pas.
+    QByteArrayView etiquette;
+    {
+        const char sepEchantillon = echantillon.contains(';') ? ';' : '\t';
+        std::vector<Champ> champsEchantillon;
+        DecouperChamps(echantillon, sepEchantillon, champsEchantillon);
+        if (champsEchantillon.size() > 10)
+            etiquette = echantillon.sliced(champsEchantillon[10].debut, champsEchantillon[10].fin - champsEchantillon[10].debut);
+    }
+    const bool duProgramme = etiquette != "\"C1\"" && (avecReferentiel || etiquette == "C1");
     const Encodage encodage = duProgramme ? EncodageFichierDuProgramme(lu.octets) : lu.encodage;
 
     // Le séparateur : la première ligne qui en porte un décide (« ; » l'emporte).

@@ -323,6 +323,22 @@ private slots:
         ComparerDocuments(c, relu);
     }
 
+    void valeurEntreGuillemetsNeChangePasLEncodage()
+    {
+        // Trouvé par le fuzzing : un prénom « "C1" » faisait croire à un fichier
+        // de tableur, et l'encodage changeait entre la lecture et la relecture.
+        const QString source = QStringLiteral(TESSERA_FIXTURES_DIR "/fuzz/global_prenom_C1_entre_guillemets_change_l_encodage.b2i");
+        Compet c;
+        QVERIFY(ChargerFichierGlobal(c, source));
+        QCOMPARE(c.Eleves[1].Prenom, u"\"C1\""_qs);
+        c.EcritureAutorisee = true;
+        const QString copie = QDir(dossier_.path()).filePath(u"copie-c1.b2i"_qs);
+        QVERIFY(EcrireFichierGlobal(c, copie));
+        Compet relu;
+        QVERIFY(ChargerFichierGlobal(relu, copie));
+        ComparerDocuments(c, relu);
+    }
+
     void caractereNulRemplace()
     {
         // Un caractère nul écrit tel quel rendrait le fichier illisible.

@@ -1,0 +1,56 @@
+// Fichier-élève : il se lit avec le lecteur du fichier global. Un fichier
+// refusé laisse le document tel qu'il était ; la ligne de l'élève de la
+// session, écrite par EcrireFichierEleve puis relue, redonne cet élève.
+
+#include "commun.h"
+#include "fichierglobal.h"
+
+using namespace Qt::StringLiterals;
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    fuzz::PreparerEnvironnement();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *octets, size_t taille)
+{
+    return fuzz::Executer([&] {
+        Compet c;
+        fuzz::RemplirDocumentConnu(c);
+        const fuzz::Instantane avant = fuzz::Photographier(c);
+        const CompteRendu cr = ChargerFichierGlobal(c, fuzz::EcrireEntree(u"DUPONT Élodie.b2i"_s, octets, taille));
+        if (!cr) {
+            fuzz::VerifierMessageDeRefus(cr);
+            fuzz::VerifierInchange(avant, c);
+            fuzz::Verifier(!c.FichierCharge, "drapeau", u"refusé, mais FichierCharge reste levé"_s);
+            return;
+        }
+        fuzz::Verifier(c.FichierCharge, "drapeau", u"accepté sans lever FichierCharge"_s);
+        fuzz::VerifierInvariants(c);
+        if (c.NbEleves == 0)
+            return;
+
+        // La session est celle du premier élève lu.
+        c.SessionEleve = true;
+        c.ClasseSession = c.Eleves[1].Classe;
+        c.NomSession = c.Eleves[1].NomComplet();
+        const QString sortie = fuzz::CheminPrive(u"sortie.b2i"_s);
+        const CompteRendu ecrit = EcrireFichierEleve(c, sortie);
+        fuzz::Verifier(ecrit.reussi, "ecriture", u"enregistrement refusé : "_s + ecrit.message);
+
+        // Exactement une ligne, finie par CR LF.
+        QFile f(sortie);
+        const QByteArray contenu = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        fuzz::Verifier(contenu.endsWith("\r\n") && contenu.count('\n') == 1 && contenu.count('\r') == 1, "une-ligne",
+                       u"le fichier-élève écrit n'est pas une seule ligne finie par CR LF (%1 octets)"_s.arg(
+                           contenu.size()));
+
+        Compet relu;
+        fuzz::RemplirDocumentConnu(relu);
+        const CompteRendu crRelu = ChargerFichierGlobal(relu, sortie);
+        fuzz::Verifier(crRelu.reussi, "relecture", u"le fichier-élève écrit est refusé : "_s + crRelu.message);
+        fuzz::VerifierInvariants(relu);
+        fuzz::VerifierRelu(c, {1}, relu, false, ecrit);
+    });
+}

@@ -1,0 +1,41 @@
+// Fichier global : un fichier refusé laisse le document tel qu'il était ; un
+// fichier accepté, enregistré puis relu, redonne le même document.
+
+#include "commun.h"
+#include "fichierglobal.h"
+
+using namespace Qt::StringLiterals;
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    fuzz::PreparerEnvironnement();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *octets, size_t taille)
+{
+    return fuzz::Executer([&] {
+        Compet c;
+        fuzz::RemplirDocumentConnu(c);
+        const fuzz::Instantane avant = fuzz::Photographier(c);
+        const CompteRendu cr = ChargerFichierGlobal(c, fuzz::EcrireEntree(u"entree.b2i"_s, octets, taille));
+        if (!cr) {
+            fuzz::VerifierMessageDeRefus(cr);
+            fuzz::VerifierInchange(avant, c);
+            fuzz::Verifier(!c.FichierCharge, "drapeau", u"refusé, mais FichierCharge reste levé"_s);
+            return;
+        }
+        fuzz::Verifier(c.FichierCharge, "drapeau", u"accepté sans lever FichierCharge"_s);
+        fuzz::VerifierInvariants(c);
+
+        const QString sortie = fuzz::CheminPrive(u"sortie.b2i"_s);
+        const CompteRendu ecrit = EcrireFichierGlobal(c, sortie);
+        fuzz::Verifier(ecrit.reussi, "ecriture", u"enregistrement refusé : "_s + ecrit.message);
+        Compet relu;
+        fuzz::RemplirDocumentConnu(relu);
+        const CompteRendu crRelu = ChargerFichierGlobal(relu, sortie);
+        fuzz::Verifier(crRelu.reussi, "relecture", u"le fichier écrit est refusé : "_s + crRelu.message);
+        fuzz::VerifierInvariants(relu);
+        fuzz::VerifierRelu(c, fuzz::TousLesEleves(c), relu, true, ecrit);
+    });
+}
