@@ -227,13 +227,7 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&rapporteur);
     benchmark::Shutdown();
 
-    // « BM_x/iterations:3 » est rangé sous ce nom : on cherche par le début.
-    const auto mediane = [&rapporteur](const std::string &nom) {
-        for (const auto &[cle, ms] : rapporteur.medianes)
-            if (cle == nom || cle.rfind(nom + '/', 0) == 0)
-                return ms;
-        return -1.0;
-    };
+    const auto mediane = [&rapporteur](const std::string &nom) { return rapporteur.mediane(nom); };
     struct Comparaison
     {
         const char *mesure;

@@ -37,6 +37,8 @@ public:
         return QString();
     }
     QString saisirTexte(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
+    std::optional<QFont> choisirPolice(QWidget *, const QString &, const QFont &) override { return std::nullopt; }
+    QString choisirImprimante(QWidget *, const QString &, const QString &) override { return QString(); }
 };
 
 struct Banc

@@ -43,6 +43,16 @@ class RapporteurMedianes : public benchmark::ConsoleReporter
 public:
     std::map<std::string, double> medianes;  // nom -> temps réel en ms
 
+    // La médiane d'une mesure, cherchée par le début de son nom (« BM_x » trouve
+    // « BM_x/iterations:3 ») ; -1 quand elle n'a pas tourné.
+    double mediane(const std::string &nom) const
+    {
+        for (const auto &[cle, ms] : medianes)
+            if (cle == nom || cle.rfind(nom + '/', 0) == 0)
+                return ms;
+        return -1.0;
+    }
+
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &r : runs) {

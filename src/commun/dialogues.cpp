@@ -1,10 +1,17 @@
 #include "dialogues.h"
 
+#include "sauvegardes.h"
+
 #include <QFileDialog>
+#include <QUrl>
+#include <QFontDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 
 Reponse DialoguesQt::message(QWidget *parent, const QString &titre, const QString &texte, Icone icone,
                              Boutons boutons, Reponse parDefaut)
@@ -68,6 +75,9 @@ QString DialoguesQt::fichierAOuvrir(QWidget *parent, const QString &titre, const
     boite.setAcceptMode(QFileDialog::AcceptOpen);
     boite.setFileMode(QFileDialog::ExistingFile);
     boite.setNameFilters(filtres);
+    // Les versions précédentes gardées à chaque enregistrement, à portée de clic.
+    if (QFileInfo(DossierSauvegardes()).isDir())
+        boite.setSidebarUrls(boite.sidebarUrls() << QUrl::fromLocalFile(DossierSauvegardes()));
     if (!filtres.isEmpty())
         boite.selectNameFilter(filtres.constFirst());
     if (boite.exec() != QDialog::Accepted || boite.selectedFiles().isEmpty())
@@ -92,4 +102,29 @@ QString DialoguesQt::saisirTexte(QWidget *parent, const QString &titre, const QS
     if (boite.exec() != QDialog::Accepted)
         return QString();
     return boite.textValue();
+}
+
+std::optional<QFont> DialoguesQt::choisirPolice(QWidget *parent, const QString &titre, const QFont &initiale)
+{
+    QFontDialog boite(initiale, parent);
+    boite.setWindowTitle(titre);
+    // Polices vectorielles seulement : elles se dessinent pareil à l'écran et sur papier.
+    boite.setOption(QFontDialog::ScalableFonts, true);
+    if (boite.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return boite.selectedFont();
+}
+
+QString DialoguesQt::choisirImprimante(QWidget *parent, const QString &titre, const QString &actuelle)
+{
+    QPrinterInfo info = actuelle.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(actuelle);
+    QPrinter imprimante(info.isNull() ? QPrinterInfo::defaultPrinter() : info);
+    QPrintDialog boite(&imprimante, parent);
+    boite.setWindowTitle(titre);
+    // Seul le choix de l'imprimante compte : les pages et les copies se choisissent à l'impression.
+    boite.setOptions(QAbstractPrintDialog::PrintDialogOptions());
+    boite.setMinMax(1, 1);
+    if (boite.exec() != QDialog::Accepted || imprimante.outputFormat() != QPrinter::NativeFormat)
+        return QString();
+    return imprimante.printerName();
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class QWidget;
 
@@ -43,6 +46,28 @@ public:
     virtual QString saisirTexte(QWidget *parent, const QString &titre, const QString &invite,
                                 const QString &proposition) = 0;
 
+    // Boîte de choix d'une police (polices vectorielles seulement, pareilles à
+    // l'écran et sur papier), ouverte sur `initiale` ; rien si l'utilisateur annule.
+    virtual std::optional<QFont> choisirPolice(QWidget *parent, const QString &titre, const QFont &initiale) = 0;
+
+    // Boîte de choix de l'imprimante, ouverte sur `actuelle` (vide : celle du
+    // système) ; rend le nom de la file choisie, vide si l'utilisateur annule.
+    virtual QString choisirImprimante(QWidget *parent, const QString &titre, const QString &actuelle) = 0;
+
+    // Les images qu'on peut poser sur une page, filtre « tous » en premier.
+    static QStringList FiltresImages()
+    {
+        return {QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.svg)"), QStringLiteral("Images PNG (*.png)"),
+                QStringLiteral("Images JPEG (*.jpg *.jpeg)"), QStringLiteral("Images Bitmap (*.bmp)"),
+                QStringLiteral("Images SVG (*.svg)")};
+    }
+    // Boîte d'ouverture d'une image, ouverte dans `dossier` (qui existe) :
+    // le chemin choisi, vide si l'utilisateur annule.
+    QString choisirImage(QWidget *parent, const QString &dossier)
+    {
+        return fichierAOuvrir(parent, QStringLiteral("Charger une image"), dossier, FiltresImages(), nullptr);
+    }
+
     void information(QWidget *parent, const QString &titre, const QString &texte,
                      Icone icone = Icone::Avertissement)
     {
@@ -67,4 +92,6 @@ public:
                            int *filtreChoisi) override;
     QString saisirTexte(QWidget *parent, const QString &titre, const QString &invite,
                         const QString &proposition) override;
+    std::optional<QFont> choisirPolice(QWidget *parent, const QString &titre, const QFont &initiale) override;
+    QString choisirImprimante(QWidget *parent, const QString &titre, const QString &actuelle) override;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QPushButton>
 #include <QString>
 
 // Donne au contrôle le nom sous lequel le programme et les tests le retrouvent.
@@ -28,4 +29,13 @@ inline QString Insecables(QString texte)
     texte.replace(QStringLiteral("« "), QStringLiteral("«\u00A0"));
     texte.replace(QStringLiteral(" »"), QStringLiteral("\u00A0»"));
     return texte;
+}
+
+// Un bouton nommé, avec sa bulle d'aide, qu'Entrée n'active que s'il a le focus.
+inline QPushButton *Bouton(QWidget *parent, const QString &nom, const QString &legende, const QString &bulle)
+{
+    auto *bouton = Nommer(new QPushButton(legende, parent), nom);
+    bouton->setToolTip(bulle);
+    bouton->setAutoDefault(false);
+    return bouton;
 }

@@ -1,6 +1,9 @@
 #include "textesaide.h"
 
 #include "repertoires.h"
+#include "sauvegardes.h"
+
+#include <QDir>
 
 #include <QList>
 #include <QStringList>
@@ -129,6 +132,20 @@ QString TexteAideProfesseur()
                            "dans le fichier global déjà ouvert. "),
             QStringLiteral("Les compétences non numérotées dans le livret de compétences ne sont pas comptabilisées dans "
                            "les calculs."),
+        },
+    },
+    {
+        QStringLiteral("Sauvegardes : "),
+        {
+            QStringLiteral("'Annuler' et 'Rétablir', à côté de la grille (Ctrl+Z et Ctrl+Y), reviennent sur les dernières "
+                           "modifications : validations, élèves, classes, en-tête. "),
+            QStringLiteral("À chaque enregistrement, la version remplacée du fichier global est gardée dans le dossier « %1 » ; "
+                           "les dix plus récentes de chaque fichier y restent, et la boîte 'Ouvrir...' montre ce dossier "
+                           "dans sa colonne de gauche. ")
+                .arg(QDir::toNativeSeparators(DossierSauvegardes())),
+            QStringLiteral("Tant que des modifications attendent d'être enregistrées, une copie de récupération est écrite "
+                           "toutes les deux minutes ; si Tessera ou l'ordinateur s'arrête avant l'enregistrement, elle est "
+                           "proposée au lancement suivant. "),
         },
     },
     });

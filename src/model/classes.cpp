@@ -1,6 +1,7 @@
 #include "classes.h"
 
 #include "document.h"
+#include "modification.h"
 
 #include <algorithm>
 
@@ -11,21 +12,27 @@ QString MessageLimiteEleves()
         .arg(MaxEleves);
 }
 
-bool RenommerClasse(Compet &c, const QString &ancienne, const QString &nouvelle)
+bool RenommerClasse(Compet &c, const QString &ancienne, const QString &nouvelle, Modification *m)
 {
     if (nouvelle.isEmpty() || nouvelle == ancienne || ListeClasses(c).contains(nouvelle))
         return false;
     bool change = false;
-    for (Eleve &e : c.Eleves) {
+    for (int i = 1; i <= c.NbEleves; ++i) {
+        Eleve &e = c.Eleves[i];
         if (e.Classe == ancienne) {
+            Eleve avant;
+            if (m)
+                avant = e;
             e.Classe = nouvelle;
+            if (m)
+                m->noterRemplacement(i, std::move(avant), e);
             change = true;
         }
     }
     return change;
 }
 
-CompteRendu CreerClasse(Compet &c, const QString &nom, int *fiche)
+CompteRendu CreerClasse(Compet &c, const QString &nom, int *fiche, Modification *m)
 {
     if (nom.isEmpty() || ListeClasses(c).contains(nom))
         return CompteRendu::echec(QString());
@@ -35,11 +42,19 @@ CompteRendu CreerClasse(Compet &c, const QString &nom, int *fiche)
     c.NbEleves = c.Eleves.taille();
     if (fiche)
         *fiche = c.NbEleves;
+    if (m)
+        m->noterInsertion(c.NbEleves, c.Eleves[c.NbEleves]);
     return {};
 }
 
-int SupprimerClasse(Compet &c, const QString &nom)
+int SupprimerClasse(Compet &c, const QString &nom, Modification *m)
 {
+    // Du dernier au premier : rejouées dans cet ordre, les suppressions
+    // trouvent chaque fiche à sa place ; annulées à rebours, elles se remettent.
+    if (m)
+        for (int i = c.NbEleves; i >= 1; --i)
+            if (c.Eleves[i].Classe == nom)
+                m->noterSuppression(i, c.Eleves[i]);
     Tableau1<Eleve> gardes;
     gardes.reserver(c.NbEleves);
     int retires = 0;

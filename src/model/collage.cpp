@@ -2,6 +2,7 @@
 
 #include "classes.h"
 #include "document.h"
+#include "modification.h"
 
 QString LigneCopiee(const Eleve &e)
 {
@@ -34,7 +35,8 @@ QList<Identite> DecouperCollage(const QString &texte)
     return lignes;
 }
 
-CompteRendu Coller(Compet &c, const QString &classe, int premiere, const QList<Identite> &lignes, int *ecrites)
+CompteRendu Coller(Compet &c, const QString &classe, int premiere, const QList<Identite> &lignes, int *ecrites,
+                   Modification *m)
 {
     if (ecrites)
         *ecrites = 0;
@@ -55,9 +57,13 @@ CompteRendu Coller(Compet &c, const QString &classe, int premiere, const QList<I
                               NettoyerSaisie(id.dateNaissance));
         if (k < cibles.size()) {
             // Un autre élève prend la fiche : rien de l'ancien ne reste.
+            if (m)
+                m->noterRemplacement(cibles[k], c.Eleves[cibles[k]], e);
             c.Eleves[cibles[k]] = std::move(e);
         } else {
             c.Eleves.ajouter(std::move(e));
+            if (m)
+                m->noterInsertion(c.Eleves.taille(), c.Eleves[c.Eleves.taille()]);
         }
     }
     c.NbEleves = c.Eleves.taille();

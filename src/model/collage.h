@@ -5,6 +5,8 @@
 
 #include <QList>
 
+class Modification;
+
 // Échange de listes d'élèves par le presse-papier : « Nom;Prénom;Date de
 // naissance », une ligne par élève ; jamais de résultats, jamais de classe.
 
@@ -23,4 +25,4 @@ QList<Identite> DecouperCollage(const QString &texte);
 // validations. À la limite de 2000 élèves, rien n'est collé.
 // Rend le nombre de fiches écrites.
 CompteRendu Coller(Compet &c, const QString &classe, int premiere, const QList<Identite> &lignes,
-                   int *ecrites = nullptr);
+                   int *ecrites = nullptr, Modification *m = nullptr);

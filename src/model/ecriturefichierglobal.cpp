@@ -206,3 +206,16 @@ CompteRendu EcrireFichierEleve(Compet &c, const QString &chemin)
             .arg(c.NomSession, c.ClasseSession));
 }
 
+
+ContenuProgressif::ContenuProgressif(const Compet &c) : ecrivain_(c)
+{
+    ecrivain_.ajouterTexte(contenu_, c.FichierCompet);
+    contenu_.append("\r\n");
+}
+
+bool ContenuProgressif::avancer(const Compet &c, int nb)
+{
+    for (int k = 0; k < nb && suivant_ <= c.NbEleves; ++k, ++suivant_)
+        ecrivain_.ajouterLigne(contenu_, c.Eleves[suivant_]);
+    return suivant_ > c.NbEleves;
+}

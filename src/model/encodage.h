@@ -13,7 +13,10 @@
 // tableurs d'aujourd'hui enregistrent ainsi. Ce module est le seul à toucher aux
 // encodages.
 
-enum class Encodage { Utf8, Windows1252 };
+// Cp850 : la page de code DOS d'Europe de l'Ouest, celle des tables dBase
+// écrites par les anciens logiciels de gestion des établissements. On la lit
+// seulement, quand la table l'annonce ; on ne l'écrit jamais.
+enum class Encodage { Utf8, Windows1252, Cp850 };
 
 // Octets du BOM UTF-8 en tête de `octets` (0 ou 3).
 qsizetype LongueurBom(QByteArrayView octets);

@@ -3,6 +3,7 @@
 #include "classes.h"
 #include "dates.h"
 #include "document.h"
+#include "modification.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ QString MessageDateNaissance(const QString &texte)
         .arg(texte);
 }
 
-CompteRendu AjouterEleve(Compet &c, const QString &classe, const Identite &identite, int *fiche)
+CompteRendu AjouterEleve(Compet &c, const QString &classe, const Identite &identite, int *fiche, Modification *m)
 {
     if (c.NbEleves >= MaxEleves)
         return CompteRendu::echec(MessageLimiteEleves());
@@ -42,22 +43,29 @@ CompteRendu AjouterEleve(Compet &c, const QString &classe, const Identite &ident
     c.NbEleves = c.Eleves.taille();
     if (fiche)
         *fiche = c.NbEleves;
+    if (m)
+        m->noterInsertion(c.NbEleves, c.Eleves[c.NbEleves]);
     return {};
 }
 
-CompteRendu InsererEleve(Compet &c, int position, const QString &classe, const Identite &identite)
+CompteRendu InsererEleve(Compet &c, int position, const QString &classe, const Identite &identite, Modification *m)
 {
     if (c.NbEleves >= MaxEleves)
         return CompteRendu::echec(MessageLimiteEleves());
-    c.Eleves.inserer(qBound(1, position, c.NbEleves + 1), EleveDeFiche(classe, identite));
+    const int place = qBound(1, position, c.NbEleves + 1);
+    c.Eleves.inserer(place, EleveDeFiche(classe, identite));
     c.NbEleves = c.Eleves.taille();
+    if (m)
+        m->noterInsertion(place, c.Eleves[place]);
     return {};
 }
 
-void SupprimerEleve(Compet &c, int i)
+void SupprimerEleve(Compet &c, int i, Modification *m)
 {
     if (i < 1 || i > c.NbEleves)
         return;
+    if (m)
+        m->noterSuppression(i, c.Eleves[i]);
     c.Eleves.retirer(i);
     c.NbEleves = c.Eleves.taille();
 }

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+class Modification;
+
 // La fiche de l'élève : ajouter, insérer, supprimer un élève d'une classe.
 
 struct Identite
@@ -21,11 +23,14 @@ QString MessageDateNaissance(const QString &texte);
 
 // Ajoute l'élève en fin de fiches (il apparaît en dernier dans sa classe).
 // Les textes sont nettoyés (NettoyerSaisie). Refusé à la limite de 2000 élèves.
-CompteRendu AjouterEleve(Compet &c, const QString &classe, const Identite &identite, int *fiche = nullptr);
+// Chaque opération note, quand `m` est donné, de quoi l'annuler.
+CompteRendu AjouterEleve(Compet &c, const QString &classe, const Identite &identite, int *fiche = nullptr,
+                         Modification *m = nullptr);
 
 // Insère l'élève à la place de la fiche `position` (1..NbEleves), qui descend
 // d'un rang avec toutes les suivantes. Refusé à la limite de 2000 élèves.
-CompteRendu InsererEleve(Compet &c, int position, const QString &classe, const Identite &identite);
+CompteRendu InsererEleve(Compet &c, int position, const QString &classe, const Identite &identite,
+                         Modification *m = nullptr);
 
 // Retire la fiche i ; les suivantes remontent d'un rang.
-void SupprimerEleve(Compet &c, int i);
+void SupprimerEleve(Compet &c, int i, Modification *m = nullptr);

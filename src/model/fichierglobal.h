@@ -25,6 +25,12 @@ CompteRendu ChargerFichierGlobal(Compet &c, const QString &chemin);
 // Sans élève correspondant, n'écrit rien et le signale.
 CompteRendu EcrireFichierEleve(Compet &c, const QString &chemin);
 
+// Le contenu d'un fichier global bâti par morceaux : la copie de récupération
+// s'écrit ainsi sans jamais bloquer la fenêtre plus d'une image, quelques
+// centaines d'élèves à la fois. Le document ne doit pas changer entre deux
+// morceaux (sinon, on recommence).
+class ContenuProgressif;
+
 // Construit les lignes d'élèves du format commun aux fichiers global et élève.
 class EcrivainLignes
 {
@@ -44,4 +50,18 @@ private:
     int nbCompet_ = 0;
     int valeursCorrigees_ = 0;
     bool perte_ = false;
+};
+
+class ContenuProgressif
+{
+public:
+    explicit ContenuProgressif(const Compet &c);
+    // Ajoute au plus `nb` élèves ; vrai quand tout le document est écrit.
+    bool avancer(const Compet &c, int nb);
+    const QByteArray &contenu() const { return contenu_; }
+
+private:
+    EcrivainLignes ecrivain_;
+    QByteArray contenu_;
+    int suivant_ = 1;
 };

@@ -7,6 +7,7 @@
 #include "dates.h"
 #include "document.h"
 #include "grille.h"
+#include "modification.h"
 #include "modelegrille.h"
 #include "referentiel.h"
 #include "reglages.h"
@@ -223,9 +224,13 @@ bool frmSaisie::validerDate()
     txtDate->setText(DateDuJour(*date));
     if (LireDate(c_.DateSaisie) == date)
         return true;
+    Modification m(QStringLiteral("Modifier la date de saisie"));
+    m.noterEnTete(&Document::DateSaisie, c_.DateSaisie, txtDate->text());
+    m.noterEnTete(&Document::AnneeScolaire, c_.AnneeScolaire, AnneeScolaireDe(txtDate->text())->texte());
     c_.DateSaisie = txtDate->text();
     // L'année scolaire suit la date de saisie.
     c_.AnneeScolaire = AnneeScolaireDe(c_.DateSaisie)->texte();
+    enTeteChange(m);
     txtAnneeScolaire->setText(c_.AnneeScolaire);
     c_.ReglagesModifies = true;
     c_.DocumentModifie = true;
@@ -253,7 +258,10 @@ bool frmSaisie::validerAnneeScolaire()
     txtAnneeScolaire->setText(annee);
     if (annee == FormaterAnneeScolaire(c_.AnneeScolaire))
         return true;
+    Modification m(QStringLiteral("Modifier l'année scolaire"));
+    m.noterEnTete(&Document::AnneeScolaire, c_.AnneeScolaire, annee);
     c_.AnneeScolaire = annee;
+    enTeteChange(m);
     c_.ReglagesModifies = true;
     c_.DocumentModifie = true;
     return true;
@@ -284,13 +292,15 @@ void frmSaisie::ajouterAuxChoix(QLayout *disposition, int ligne, int colonne)
     choix_->addLayout(disposition, ligne, colonne);
 }
 
-void frmSaisie::relierEnTete(QLineEdit *champ, QString Compet::*valeur, QWidget *suivant)
+void frmSaisie::relierEnTete(QLineEdit *champ, QString Document::*valeur, QWidget *suivant)
 {
-    connect(champ, &QLineEdit::textEdited, this, [this, valeur](const QString &tape) {
+    connect(champ, &QLineEdit::textEdited, this, [this, champ, valeur](const QString &tape) {
         // Un « ; » décalerait les champs du fichier global : il devient « , ».
         const QString texte = NettoyerSaisie(tape);
         if (c_.*valeur == texte)
             return;
+        if (!avantSaisie_.contains(champ))
+            avantSaisie_.insert(champ, c_.*valeur);
         c_.*valeur = texte;
         c_.ReglagesModifies = true;
         c_.DocumentModifie = true;
@@ -298,6 +308,12 @@ void frmSaisie::relierEnTete(QLineEdit *champ, QString Compet::*valeur, QWidget 
     connect(champ, &QLineEdit::editingFinished, this, [this, champ, valeur] {
         if (champ->text() != c_.*valeur)
             champ->setText(c_.*valeur);
+        const QString avant = avantSaisie_.take(champ);
+        if (avant != c_.*valeur) {
+            Modification m(QStringLiteral("Modifier l'en-tête de l'établissement"));
+            m.noterEnTete(valeur, avant, c_.*valeur);
+            enTeteChange(m);
+        }
     });
     connect(champ, &QLineEdit::returnPressed, suivant, [suivant] { suivant->setFocus(); });
 }
@@ -343,6 +359,7 @@ void frmSaisie::charger()
     c_.DocumentModifie = false;
     charge_ = true;
     construireGrille();
+    apresChargement();
 }
 
 void frmSaisie::chargerReferentiel()

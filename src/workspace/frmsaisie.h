@@ -1,10 +1,16 @@
 #pragma once
 
+#include "etatimpression.h"
+
 #include <QWidget>
+
+#include <QHash>
 
 #include <array>
 
 struct Compet;
+struct Document;
+class Modification;
 class Dialogues;
 class GrilleCompetences;
 class ModeleGrille;
@@ -57,6 +63,8 @@ protected:
     virtual double facteurHauteurEnTete() const = 0;
     // Lecture du document à l'ouverture.
     virtual void chargerDocument() = 0;
+    // La fenêtre est chargée (le document est réputé enregistré).
+    virtual void apresChargement() {}
     // Message de la première activation.
     virtual void premiereActivation() = 0;
     // Les élèves que montre la grille.
@@ -68,6 +76,9 @@ protected:
     virtual bool preparerFermeture() = 0;
     // Le fichier que montre le titre de la fenêtre.
     virtual QString fichierAffiche() const;
+    // Un champ de l'en-tête a changé (la saisie est finie) : la modification,
+    // déjà faite, pour l'historique de l'espace qui en tient un.
+    virtual void enTeteChange(const Modification &) {}
 
     // --- Outils communs.
     void construireGrille();
@@ -95,6 +106,8 @@ protected:
 
     Compet &c_;
     Dialogues &dialogues_;
+    // Imprimante, police et logos des pages de résultats, pour toute la session.
+    EtatImpression impression_;
     ModeleGrille *modele_ = nullptr;
     bool charge_ = false;
 
@@ -116,7 +129,7 @@ protected:
 
 private:
     void construireFenetre();
-    void relierEnTete(QLineEdit *champ, QString Compet::*valeur, QWidget *suivant);
+    void relierEnTete(QLineEdit *champ, QString Document::*valeur, QWidget *suivant);
     void refuserEnTete(QLineEdit *champ, const QString &texte, const QString &explication);
     void montrerHautGrille();
 
@@ -126,6 +139,9 @@ private:
     // Un message ôte le focus au champ refusé : la validation qui en découle
     // ne doit rien faire.
     bool validationEnCours_ = false;
+    // Valeur d'un champ de l'en-tête au début de sa saisie : une seule étape
+    // d'historique par saisie, non par touche.
+    QHash<QLineEdit *, QString> avantSaisie_;
 
     int domaineCourant_ = 0;
     bool activee_ = false;

@@ -14,6 +14,8 @@
 #include "modelegrille.h"
 #include "referentiel.h"
 
+#include "views/frmlivret.h"
+
 #include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
@@ -219,9 +221,12 @@ void frmSaisieEleve::livret()
     c_.ClasseCourante = c_.ClasseSession;
     c_.NbElevesClasse = NbElevesDeClasse(c_, c_.ClasseCourante);
     c_.EleveCourant = eleveConnecte();
-    dialogues_.information(this, Titre, QStringLiteral("Le livret de l'élève arrive dans une prochaine version de "
-                                                       "Tessera."),
-                           Icone::Information);
+    if (c_.EleveCourant < 1) {
+        dialogues_.information(this, Titre, QStringLiteral("Votre nom n'est pas dans le fichier : pas de livret à "
+                                                           "afficher."));
+        return;
+    }
+    frmLivret::ouvrir(this, c_, dialogues_, impression_);
 }
 
 bool frmSaisieEleve::eventFilter(QObject *objet, QEvent *evenement)

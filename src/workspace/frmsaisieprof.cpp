@@ -15,7 +15,12 @@
 #include "help/frmabout.h"
 #include "help/frmaide.h"
 #include "help/textesaide.h"
+#include "imprimantes.h"
+#include "views/frmliste.h"
+#include "views/frmlivret.h"
+#include "importgep.h"
 #include "importliste.h"
+#include "modification.h"
 #include "modelegrille.h"
 #include "referentiel.h"
 #include "reglages.h"
@@ -30,7 +35,9 @@
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QDateTime>
 #include <QStandardPaths>
+#include <QUndoStack>
 
 namespace {
 
@@ -44,6 +51,8 @@ frmSaisieProf::frmSaisieProf(Compet &c, Dialogues &dialogues, QWidget *parent)
     setObjectName(QStringLiteral("frmSaisieProf"));
     construireClasses();
     construireFiche();
+    construireHistorique();
+    construireRecuperation();
 
     const std::array<void (frmSaisieProf::*)(), 13> commandes = {
         nullptr,
@@ -169,7 +178,13 @@ void frmSaisieProf::clicCellule(int ligne, int colonne)
     const QString question = QuestionCaseMaitrise(c_, i, j);
     if (!question.isEmpty() && !dialogues_.question(this, Titre, question))
         return;
+    const bool valider = !EstOui(c_.Eleves[i].Maitrise[j]);
+    PhotoResultats photo(c_, {i});
     BasculerMaitrise(c_, i, j);
+    pousser(photo.terminer(c_, QStringLiteral("%1 C%2 pour %3")
+                                   .arg(valider ? QStringLiteral("Valider") : QStringLiteral("Retirer"))
+                                   .arg(j)
+                                   .arg(c_.Eleves[i].NomComplet())));
     modele_->rafraichir();
 }
 
@@ -184,7 +199,12 @@ void frmSaisieProf::clicEnTete(int colonne)
     if (!dialogues_.question(this, Titre, QuestionEnTeteMaitrise(coche)))
         return;
     modele_->fixerEnTeteCoche(colonne, !coche);
+    PhotoResultats photo(c_, modele_->eleves());
     AppliquerMaitriseClasse(c_, modele_->eleves(), j, !coche);
+    pousser(photo.terminer(c_, QStringLiteral("%1 C%2 pour la classe %3")
+                                   .arg(!coche ? QStringLiteral("Valider") : QStringLiteral("Retirer"))
+                                   .arg(j)
+                                   .arg(classeAffichee())));
     modele_->rafraichir();
 }
 
@@ -204,17 +224,30 @@ bool frmSaisieProf::enregistrerSous()
         return false;
     // La boîte s'ouvre toujours dans un dossier qui existe.
     const QString dossier = DossierPropose(c_.NomFichier);
+    // Après une importation, le nom proposé prend l'extension du programme :
+    // « F_ELE.DBF » deviendrait sinon un fichier global à la place de l'export.
+    const QFileInfo attache(c_.NomFichier);
     const QString nom = c_.NomFichier.isEmpty() ? QStringLiteral("SansNom.") + c_.ExtFichier
-                                                 : QFileInfo(c_.NomFichier).fileName();
-    const QString chemin = dialogues_.fichierAEnregistrer(
-        this, QStringLiteral("Enregistrer un fichier"), dossier, nom,
-        QStringLiteral("Fichier %1 (*.%1)").arg(c_.ExtFichier), c_.ExtFichier);
-    if (chemin.isEmpty())
-        return false;
+                                                 : attache.completeBaseName() + u'.' + c_.ExtFichier;
+    QString chemin;
+    // Un fichier changé par un autre programme n'est remplacé qu'avec l'accord
+    // du professeur ; sinon la boîte revient, pour un autre nom.
+    do {
+        chemin = dialogues_.fichierAEnregistrer(this, QStringLiteral("Enregistrer un fichier"),
+                                                chemin.isEmpty() ? dossier : QFileInfo(chemin).absolutePath(), nom,
+                                                QStringLiteral("Fichier %1 (*.%1)").arg(c_.ExtFichier), c_.ExtFichier);
+        if (chemin.isEmpty())
+            return false;
+    } while (!remplacementAccepte(chemin));
     c_.EcritureAutorisee = true;
     CompteRendu cr;
+    QString remarqueVersion;
     {
         CurseurOccupe occupe;
+        // La version remplacée est gardée : dix par fichier.
+        if (const CompteRendu version = GarderVersionPrecedente(chemin, DossierSauvegardes(), QDateTime::currentDateTime());
+            !version)
+            remarqueVersion = QStringLiteral("La version précédente n'a pas pu être gardée : %1").arg(version.message);
         cr = EcrireFichierGlobal(c_, chemin);
     }
     if (!cr) {
@@ -222,9 +255,14 @@ bool frmSaisieProf::enregistrerSous()
         dialogues_.information(this, Titre, cr.message, Icone::Critique);
         return false;
     }
-    if (!cr.message.isEmpty())
-        dialogues_.information(this, Titre, cr.message);
+    const QString remarques = QStringList{cr.message, remarqueVersion}.join(u'\n').trimmed();
+    if (!remarques.isEmpty())
+        dialogues_.information(this, Titre, remarques);
     c_.NomFichier = chemin;
+    etatConnu_ = LireEtatFichier(chemin);
+    terminerRecuperation();
+    // L'état enregistré : y revenir par l'historique rend le document propre.
+    historique_->setClean();
     c_.DocumentModifie = false;
     fixerTitre();
     return true;
@@ -245,7 +283,10 @@ void frmSaisieProf::documentRemplace()
     fixerTitre();
     rafraichirEnTete();
     fixerListeClasses(RafraichirClasses(c_), QString());
-    c_.DocumentModifie = false;
+    viderHistorique(false);
+    etatConnu_ = LireEtatFichier(c_.NomFichier);
+    // Les changements abandonnés n'ont plus de copie à proposer.
+    terminerRecuperation();
 }
 
 void frmSaisieProf::nouveau()
@@ -285,8 +326,16 @@ void frmSaisieProf::ouvrir()
         CurseurOccupe occupe;
         cr = ImporterListe(c_, chemin);
     } else if (extension == QStringLiteral("dbf")) {
-        pasEncoreDisponible(QStringLiteral("L'importation du fichier GEP (F_ELE.DBF)"));
-        return;
+        // Fichier GEP : ImporterGep n'accepte que « .dbf » ou « .DBF » et dit
+        // pourquoi il refuse, sous le titre « Erreur ».
+        {
+            CurseurOccupe occupe;
+            cr = ImporterGep(c_, chemin);
+        }
+        if (!cr) {
+            dialogues_.information(this, QStringLiteral("Erreur"), cr.message, Icone::Critique);
+            return;
+        }
     } else {
         cr = CompteRendu::echec(QStringLiteral("« %1 » n'est ni une liste d'élèves (.txt ou .csv) ni un fichier "
                                                "GEP (.dbf) : il n'a pas été ouvert.")
@@ -358,6 +407,7 @@ void frmSaisieProf::fusionner()
     fixerTitre();
     rafraichirEnTete();
     fixerListeClasses(RafraichirClasses(c_), classeAffichee());
+    viderHistorique(c_.DocumentModifie);
     c_.EcritureAutorisee = true;
     if (!rapport.compteRendu.message.isEmpty())
         dialogues_.information(this, Titre, rapport.compteRendu.message,
@@ -409,15 +459,26 @@ void frmSaisieProf::resultats(int index)
         // L'élève de la ligne choisie dans la grille, le premier sinon.
         const int ligne = MSGrille2->currentIndex().isValid() ? MSGrille2->currentIndex().row() + 1 : 1;
         c_.EleveCourant = modele_->eleve(ligne) ? modele_->eleve(ligne) : modele_->eleve(1);
-        pasEncoreDisponible(QStringLiteral("Le livret de l'élève"));
-        return;
+        if (c_.EleveCourant < 1) {
+            dialogues_.information(this, Titre, QStringLiteral("La classe « %1 » n'a aucun élève.").arg(c_.ClasseCourante));
+            return;
+        }
+        frmLivret::ouvrir(this, c_, dialogues_, impression_);
+    } else {
+        frmListe::ouvrir(this, c_, dialogues_, impression_);
     }
-    pasEncoreDisponible(QStringLiteral("L'affichage des résultats de la classe"));
 }
 
 void frmSaisieProf::imprimante()
 {
-    pasEncoreDisponible(QStringLiteral("Le choix de l'imprimante"));
+    LireImprimante(impression_);
+    const QString choisie = dialogues_.choisirImprimante(
+        this, QStringLiteral("Imprimante"), impression_.aUneImprimante() ? impression_.NomImprimante : QString());
+    if (choisie.isEmpty())
+        return;
+    impression_.ImprimanteChoisie = choisie;
+    LireImprimante(impression_);
+    LireFormatPage(impression_);
 }
 
 void frmSaisieProf::aide()
@@ -492,6 +553,8 @@ bool frmSaisieProf::preparerFermeture()
     cacherFiche();
     if (cmbClasse->count() > 0 && c_.DocumentModifie && !proposerEnregistrement())
         return false;
+    // Une fin propre : plus de copie de récupération.
+    terminerRecuperation();
     terminerSession();
     return true;
 }

@@ -1,8 +1,15 @@
 #pragma once
 
 #include "frmsaisie.h"
+#include "sauvegardes.h"
 
+#include <memory>
+
+class Modification;
+class ContenuProgressif;
 class QFrame;
+class QTimer;
+class QUndoStack;
 
 // L'espace de travail du professeur : toute une classe face aux compétences
 // d'un domaine ; le professeur valide (« Maît. ») par élève ou pour la classe,
@@ -14,9 +21,13 @@ class frmSaisieProf : public frmSaisie
 
 public:
     frmSaisieProf(Compet &c, Dialogues &dialogues, QWidget *parent = nullptr);
+    ~frmSaisieProf() override;
 
     // Enregistrer sous (menu 3) : vrai quand le fichier a été écrit.
     bool enregistrerSous();
+
+    // L'historique des modifications : annuler, rétablir (200 pas au plus).
+    QUndoStack *historique() const { return historique_; }
 
     // La fiche de l'élève est-elle ouverte, et sur quelle fiche ?
     bool ficheOuverte() const;
@@ -45,6 +56,8 @@ protected:
     bool preparerFermeture() override;
     bool eventFilter(QObject *objet, QEvent *evenement) override;
     void rafraichirClasses() override;
+    void apresChargement() override;
+    void enTeteChange(const Modification &m) override;
 
 private:
     // --- Menu et vie du document.
@@ -64,6 +77,28 @@ private:
     // Le document a été remplacé (nouveau, ouvert, importé) : tout se rafraîchit.
     void documentRemplace();
     void pasEncoreDisponible(const QString &quoi);
+
+    // --- Historique.
+    void construireHistorique();
+    // Range une modification déjà faite dans l'historique.
+    void pousser(Modification m);
+    // Après annuler ou rétablir : tout ce qui montre le document se refait.
+    void apresHistorique();
+    // Nouveau, Ouvrir, une fusion, un éclatement, une importation : ce qu'ils
+    // font sur le disque ne s'annule pas, l'historique repart de zéro.
+    void viderHistorique(bool documentModifie);
+
+    // --- Ce qui protège le travail : fichier changé par un autre programme,
+    // copie de récupération (sauvegardesprof.cpp).
+    void construireRecuperation();
+    // Au lancement : une copie laissée par une session interrompue se propose.
+    void proposerRecuperation();
+    void lancerRecuperation();
+    void avancerRecuperation();
+    void terminerRecuperation();
+    // Le fichier qu'on va remplacer a-t-il changé depuis qu'on l'a lu ? Faux
+    // quand le professeur préfère ne pas le remplacer.
+    bool remplacementAccepte(const QString &chemin);
 
     // --- Classes.
     void construireClasses();
@@ -120,4 +155,12 @@ private:
     // Ce que les copies successives ont mis au presse-papier.
     QString tamponCopie_;
     int programmePrecedent_ = 0;
+    QUndoStack *historique_ = nullptr;
+    // Taille et date du fichier global à sa lecture ou à son enregistrement.
+    EtatFichier etatConnu_;
+    QTimer *minuterieRecuperation_ = nullptr;
+    std::unique_ptr<ContenuProgressif> recuperationEnCours_;
+    bool recupere_ = false;
+    QPushButton *cmdDefaire = nullptr;
+    QPushButton *cmdRefaire = nullptr;
 };

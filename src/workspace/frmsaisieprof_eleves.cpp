@@ -12,6 +12,7 @@
 #include "document.h"
 #include "fiche.h"
 #include "grille.h"
+#include "modification.h"
 #include "modelegrille.h"
 #include "validation.h"
 
@@ -33,13 +34,6 @@ namespace {
 
 const QString Titre = QStringLiteral("Tessera");
 
-QPushButton *Bouton(QWidget *parent, const QString &nom, const QString &legende, const QString &bulle)
-{
-    auto *bouton = Nommer(new QPushButton(legende, parent), nom);
-    bouton->setToolTip(bulle);
-    bouton->setAutoDefault(false);
-    return bouton;
-}
 
 } // namespace
 
@@ -150,8 +144,9 @@ void frmSaisieProf::renommerClasse()
     if (!classes.contains(tape)) {
         classes.append(tape);
         classes.removeAll(classePrecedente_);
-        if (RenommerClasse(c_, classePrecedente_, tape))
-            c_.DocumentModifie = true;
+        Modification m(QStringLiteral("Renommer la classe %1 en %2").arg(classePrecedente_, tape));
+        if (RenommerClasse(c_, classePrecedente_, tape, &m))
+            pousser(std::move(m));
     }
     classePrecedente_.clear();
     fixerListeClasses(classes, tape);
@@ -170,7 +165,8 @@ void frmSaisieProf::ajouterClasse()
         QApplication::beep();
         return;
     }
-    const CompteRendu cr = CreerClasse(c_, nom);
+    Modification m(QStringLiteral("Créer la classe %1").arg(nom));
+    const CompteRendu cr = CreerClasse(c_, nom, nullptr, &m);
     if (!cr) {
         if (!cr.message.isEmpty())
             dialogues_.information(this, Titre, cr.message, Icone::Critique);
@@ -178,7 +174,7 @@ void frmSaisieProf::ajouterClasse()
     }
     classes.append(nom);
     fixerListeClasses(classes, nom);
-    c_.DocumentModifie = true;
+    pousser(std::move(m));
 }
 
 void frmSaisieProf::enleverClasse()
@@ -190,12 +186,13 @@ void frmSaisieProf::enleverClasse()
     const QString classe = cmbClasse->itemText(index);
     if (!dialogues_.question(this, QStringLiteral("Supprimer Classe..."), QuestionSupprimerClasse(classe)))
         return;
-    SupprimerClasse(c_, classe);
+    Modification m(QStringLiteral("Supprimer la classe %1").arg(classe));
+    SupprimerClasse(c_, classe, &m);
     QStringList classes;
     for (int k = 0; k < cmbClasse->count(); ++k)
         if (k != index)
             classes << cmbClasse->itemText(k);
-    c_.DocumentModifie = true;
+    pousser(std::move(m));
     if (classes.isEmpty()) {
         // Plus aucune classe : plus de fichier attaché (les réglages gardent le
         // dernier chemin, et le fichier sur le disque n'a pas changé).
@@ -355,12 +352,13 @@ void frmSaisieProf::reconstruire(int eleve)
 
 void frmSaisieProf::validerNom()
 {
+    PhotoFiches photo(c_, {c_.EleveCourant});
     Eleve &e = c_.Eleves[c_.EleveCourant];
     e.Classe = classeAffichee();
     e.Nom = NettoyerSaisie(txtNomEleve->text());
     txtNomEleve->setText(e.Nom);
     sauveNom_ = e.Nom;
-    c_.DocumentModifie = true;
+    pousser(photo.terminer(c_, QStringLiteral("Modifier le nom de %1").arg(e.NomComplet())));
     modele_->rafraichir();
     txtPrenomEleve->setFocus();
     txtPrenomEleve->end(false);
@@ -368,11 +366,12 @@ void frmSaisieProf::validerNom()
 
 void frmSaisieProf::validerPrenom()
 {
+    PhotoFiches photo(c_, {c_.EleveCourant});
     Eleve &e = c_.Eleves[c_.EleveCourant];
     e.Prenom = NettoyerSaisie(txtPrenomEleve->text());
     txtPrenomEleve->setText(e.Prenom);
     sauvePrenom_ = e.Prenom;
-    c_.DocumentModifie = true;
+    pousser(photo.terminer(c_, QStringLiteral("Modifier le prénom de %1").arg(e.NomComplet())));
     modele_->rafraichir();
     txtDateNaissance->setFocus();
     txtDateNaissance->end(false);
@@ -390,10 +389,12 @@ void frmSaisieProf::validerDateNaissance()
         txtDateNaissance->selectAll();
         return;
     }
+    PhotoFiches photo(c_, {c_.EleveCourant});
     c_.Eleves[c_.EleveCourant].DateNaissance = *date;
     txtDateNaissance->setText(*date);
     sauveDate_ = *date;
-    c_.DocumentModifie = true;
+    pousser(photo.terminer(
+        c_, QStringLiteral("Modifier la date de naissance de %1").arg(c_.Eleves[c_.EleveCourant].NomComplet())));
     cacherFiche();
 }
 
@@ -430,12 +431,13 @@ void frmSaisieProf::validerFiche()
         txtDateNaissance->selectAll();
         return;
     }
+    PhotoFiches photo(c_, {c_.EleveCourant});
     Eleve &e = c_.Eleves[c_.EleveCourant];
     e.Classe = classeAffichee();
     e.Nom = NettoyerSaisie(txtNomEleve->text());
     e.Prenom = NettoyerSaisie(txtPrenomEleve->text());
     e.DateNaissance = *date;
-    c_.DocumentModifie = true;
+    pousser(photo.terminer(c_, QStringLiteral("Modifier l'élève %1").arg(e.NomComplet())));
     modele_->rafraichir();
     cacherFiche();
 }
@@ -462,14 +464,17 @@ void frmSaisieProf::ajouterEleve(bool inserer)
     const Identite identite{txtNomEleve->text(), txtPrenomEleve->text(), *date};
     const QString classe = classeAffichee();
     int fiche = c_.EleveCourant;
-    const CompteRendu cr = inserer ? InsererEleve(c_, c_.EleveCourant, classe, identite)
-                                   : AjouterEleve(c_, classe, identite, &fiche);
+    Modification m(QStringLiteral("%1 l'élève %2 %3")
+                       .arg(inserer ? QStringLiteral("Insérer") : QStringLiteral("Ajouter"), identite.nom,
+                            identite.prenom));
+    const CompteRendu cr = inserer ? InsererEleve(c_, c_.EleveCourant, classe, identite, &m)
+                                   : AjouterEleve(c_, classe, identite, &fiche, &m);
     if (!cr) {
         dialogues_.information(this, Titre, cr.message, Icone::Critique);
         return;
     }
     c_.EleveCourant = fiche;
-    c_.DocumentModifie = true;
+    pousser(std::move(m));
     cacherFiche();
     reconstruire(fiche);
 }
@@ -477,9 +482,10 @@ void frmSaisieProf::ajouterEleve(bool inserer)
 void frmSaisieProf::supprimerEleve()
 {
     const int i = c_.EleveCourant;
-    SupprimerEleve(c_, i);
+    Modification m(QStringLiteral("Supprimer l'élève %1").arg(c_.Eleves[i].NomComplet()));
+    SupprimerEleve(c_, i, &m);
     c_.EleveCourant = 0;
-    c_.DocumentModifie = true;
+    pousser(std::move(m));
     cacherFiche();
     reconstruire(qMin(i, c_.NbEleves));
     majBoutonsClasse();
@@ -513,15 +519,15 @@ void frmSaisieProf::coller()
     const QString classe = classeAffichee();
     const int premiere = c_.EleveCourant;
     int ecrites = 0;
-    const CompteRendu cr = Coller(c_, classe, premiere, DecouperCollage(texte), &ecrites);
+    Modification m(QStringLiteral("Coller des élèves dans la classe %1").arg(classe));
+    const CompteRendu cr = Coller(c_, classe, premiere, DecouperCollage(texte), &ecrites, &m);
     if (!cr) {
         // Rien n'a été collé : le presse-papier garde son texte.
         dialogues_.information(this, Titre, QStringLiteral("Collage impossible") + QStringLiteral("\r\n") + cr.message,
                                Icone::Avertissement);
         return;
     }
-    if (ecrites > 0)
-        c_.DocumentModifie = true;
+    pousser(std::move(m));
     QGuiApplication::clipboard()->clear();
     tamponCopie_.clear();
     cmdColler->setEnabled(false);

@@ -37,3 +37,12 @@ inline Compet CompetAvecRepertoire(const QString &rep)
     c.RepProgramme = rep;
     return c;
 }
+
+// « classe:NOM » de chaque élève, dans l'ordre des fiches.
+inline QStringList NomsDesEleves(const Compet &c)
+{
+    QStringList noms;
+    for (const Eleve &e : c.Eleves)
+        noms << e.Classe + u':' + e.Nom;
+    return noms;
+}

@@ -26,13 +26,6 @@ Compet Classes()
     return c;
 }
 
-QStringList Noms(const Compet &c)
-{
-    QStringList noms;
-    for (const Eleve &e : c.Eleves)
-        noms << e.Classe + u':' + e.Nom;
-    return noms;
-}
 
 } // namespace
 
@@ -59,7 +52,7 @@ private slots:
         QFETCH(QString, nouveau);
         Compet c = Classes();
         QTEST(RenommerClasse(c, u"3A"_qs, nouveau), "renomme");
-        QTEST(Noms(c), "apres");
+        QTEST(NomsDesEleves(c), "apres");
         QCOMPARE(c.Eleves[2].Acquis[1], Oui);
     }
 
@@ -104,7 +97,7 @@ private slots:
     {
         Compet c = Classes();
         QCOMPARE(SupprimerClasse(c, u"3A"_qs), 3);
-        QCOMPARE(Noms(c), QStringList{u"4B:LEGER"_qs});
+        QCOMPARE(NomsDesEleves(c), QStringList{u"4B:LEGER"_qs});
         QCOMPARE(c.Eleves[1].Maitrise[2], Oui);
         QCOMPARE(SupprimerClasse(c, u"4B"_qs), 1);
         QCOMPARE(c.NbEleves, 0);
@@ -224,7 +217,7 @@ private slots:
         // Sur le premier : les suivants de la classe sont écrasés, coches comprises.
         Compet d = Classes();
         QVERIFY(Coller(d, u"3A"_qs, 1, DecouperCollage(u"A;B;C\r\nX;Y;Z\r\n"_qs)));
-        QCOMPARE(Noms(d), (QStringList{u"3A:A"_qs, u"3A:X"_qs, u"4B:LEGER"_qs, u"3A:PETIT"_qs}));
+        QCOMPARE(NomsDesEleves(d), (QStringList{u"3A:A"_qs, u"3A:X"_qs, u"4B:LEGER"_qs, u"3A:PETIT"_qs}));
         QVERIFY(d.Eleves[2].Acquis[1].isEmpty());
         QCOMPARE(d.Eleves[2].NbAcquis, 0);
     }

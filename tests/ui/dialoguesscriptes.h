@@ -89,6 +89,24 @@ public:
         return saisies.isEmpty() ? QString() : saisies.dequeue();
     }
 
+    // Réponses des boîtes de police (rien : annulé) et d'imprimante (vide : annulé).
+    QQueue<std::optional<QFont>> polices;
+    QQueue<QString> imprimantes;
+    int boitesPolice = 0;
+    int boitesImprimante = 0;
+
+    std::optional<QFont> choisirPolice(QWidget *, const QString &, const QFont &) override
+    {
+        ++boitesPolice;
+        return polices.isEmpty() ? std::nullopt : polices.dequeue();
+    }
+
+    QString choisirImprimante(QWidget *, const QString &, const QString &) override
+    {
+        ++boitesImprimante;
+        return imprimantes.isEmpty() ? QString() : imprimantes.dequeue();
+    }
+
     // Le dernier message, ou un message vide.
     Message dernier() const { return messages.isEmpty() ? Message{} : messages.constLast(); }
     void vider()
@@ -104,6 +122,10 @@ public:
         saisies.clear();
         titresSaisies.clear();
         propositions.clear();
+        polices.clear();
+        imprimantes.clear();
+        boitesPolice = 0;
+        boitesImprimante = 0;
         sansReponse = 0;
         pendantMessage = nullptr;
     }

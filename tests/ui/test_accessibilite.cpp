@@ -11,6 +11,10 @@
 #include "session/frmdem1.h"
 #include "session/frmdem2.h"
 #include "session/illustrations.h"
+#include "pagesessai.h"
+#include "views/frmimp.h"
+#include "views/frmliste.h"
+#include "views/frmlivret.h"
 #include "workspace/frmsaisieeleve.h"
 #include "workspace/modelegrille.h"
 
@@ -143,7 +147,8 @@ private slots:
     {
         QTest::addColumn<QString>("fenetre");
         for (const char *nom : {"frmDem1", "frmDem2 élève", "frmDem2 professeur", "frmSaisieProf",
-                                "frmSaisieProf fiche ouverte", "frmSaisieEleve", "frmAide", "frmAbout"})
+                                "frmSaisieProf fiche ouverte", "frmSaisieEleve", "frmAide", "frmAbout", "frmListe",
+                                "frmLivret", "frmLivret signatures et logo", "frmImp"})
             QTest::newRow(nom) << QString::fromUtf8(nom);
     }
 
@@ -190,6 +195,32 @@ private slots:
             verifier(&w);
         } else if (fenetre == u"frmAbout"_qs) {
             frmAbout w;
+            verifier(&w);
+        } else if (fenetre == u"frmListe"_qs) {
+            ReferentielPages(c);
+            ClasseEssai(c, 4);
+            EtatImpression e;
+            ImprimanteEssai(e, true);
+            frmListe w(c, dialogues_, e);
+            verifier(&w);
+        } else if (fenetre.startsWith(u"frmLivret"_qs)) {
+            ReferentielPages(c);
+            ClasseEssai(c, 4);
+            c.EleveCourant = 1;
+            EtatImpression e;
+            ImprimanteEssai(e, true);
+            frmLivret w(c, dialogues_, e);
+            if (fenetre.endsWith(u"logo"_qs)) {
+                w.show();
+                w.findChild<QPushButton *>(u"cmdImage"_qs)->click();
+                w.ouvrirSignatures();
+            }
+            verifier(&w);
+        } else if (fenetre == u"frmImp"_qs) {
+            EtatImpression e;
+            ImprimanteEssai(e, true);
+            e.NbPages = 3;
+            frmImp w(e, dialogues_);
             verifier(&w);
         }
     }

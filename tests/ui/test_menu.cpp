@@ -8,9 +8,37 @@
 #include "workspace/modelegrille.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <shapefil.h>
+
+namespace {
+
+// Un fichier GEP écrit par shapelib : 3A DURAND et 3B NOEL de l'année ; un
+// élève sans division et un autre parti en 2001 ne sont pas importés.
+QByteArray TableGep()
+{
+    QTemporaryDir dossier;
+    const QString chemin = QDir(dossier.path()).filePath(u"F_ELE.dbf"_qs);
+    DBFHandle h = DBFCreateEx(QFile::encodeName(chemin).constData(), "LDID/2");
+    for (const char *champ : {"ETOCOD_AD", "DIVCOD", "ELENOM", "ELEPRE", "ELEDATNAIS", "ELEMEFDD", "ELEMEFDF"})
+        DBFAddField(h, champ, FTString, 20, 0);
+    const char *lignes[][7] = {{"0750001A", "3A", "DURAND", "Jeanne", "01/01/2013", "", ""},
+                               {"0750001A", "#NULL#", "SANS", "Classe", "01/01/2013", "", ""},
+                               {"0750001A", "3B", "NOEL", "Paul", "02/02/2013", "", ""},
+                               {"0750001A", "3A", "ANCIEN", "Paul", "02/02/1987", "01/09/1998", "30/06/2001"}};
+    for (int r = 0; r < 4; ++r)
+        for (int k = 0; k < 7; ++k)
+            DBFWriteStringAttribute(h, r, k, lignes[r][k]);
+    DBFClose(h);
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
 
 class TestMenu : public QObject, public BancProf
 {
@@ -111,7 +139,11 @@ private slots:
         QTest::newRow("liste .CSV") << u"liste.CSV"_qs << liste << 2 << 2 << QString();
         QTest::newRow("liste à tabulations") << u"liste.txt"_qs << QByteArray(liste).replace(';', '\t') << 1 << 2
                                              << QString();
-        QTest::newRow("GEP") << u"F_ELE.DBF"_qs << QByteArray("x") << 3 << -1 << u"L'importation du fichier GEP"_qs;
+        QTest::newRow("GEP") << u"F_ELE.DBF"_qs << TableGep() << 3 << 2 << QString();
+        // L'extension d'un fichier GEP s'écrit .dbf ou .DBF ; refusé avec la raison.
+        QTest::newRow("GEP .Dbf") << u"F_ELE.Dbf"_qs << TableGep() << 3 << -1 << u"Importation non réussie\r\n"_qs;
+        QTest::newRow("GEP abîmé") << u"F_ELE.DBF"_qs << QByteArray("x") << 3 << -1
+                                   << u"Importation non réussie\r\n"_qs;
         QTest::newRow("fichier global abîmé") << u"abime.b2i"_qs << QByteArray("n'importe quoi\r\n") << 0 << -1
                                                << u"Le fichier"_qs;
         QTest::newRow("liste vide") << u"vide.csv"_qs << QByteArray("\r\n") << 2 << -1 << u"La liste"_qs;
@@ -143,6 +175,8 @@ private slots:
         QCOMPARE(dialogues_.messages.size(), message.isEmpty() ? 1 : 2);
         if (!message.isEmpty())
             QVERIFY2(dialogues_.dernier().texte.startsWith(message), qPrintable(dialogues_.dernier().texte));
+        if (message.startsWith(u"Importation"_qs))
+            QCOMPARE(dialogues_.dernier().titre, u"Erreur"_qs);
         if (nbEleves < 0) {
             // Rien n'a changé : ni le document, ni le fichier attaché.
             QCOMPARE(c_.NbEleves, 9);
@@ -154,6 +188,11 @@ private slots:
         QCOMPARE(fenetre_->windowTitle(), u"Ruve da Zazudedodov ["_qs + chemin + u']');
         QVERIFY(!c_.DocumentModifie);
         QCOMPARE(classes().first(), filtre == 0 ? u"6A"_qs : u"3A"_qs);
+        if (filtre == 3) {
+            // Le code de l'établissement vient du fichier GEP ; la première classe est choisie.
+            QCOMPARE(controle<QLineEdit>("txtCode")->text(), u"0750001A"_qs);
+            QCOMPARE(controle<QComboBox>("cmbClasse")->currentText(), u"3A"_qs);
+        }
     }
 
     void ouvrirAnnule()
@@ -191,7 +230,16 @@ private slots:
     {
         ouvrir(fichierEssai());
         fenetre_->grille()->setCurrentIndex(fenetre_->grille()->model()->index(2, 1));
+        // Le livret s'ouvre, modal, sur l'élève choisi : on le lit puis on le ferme.
+        QString livret;
+        QTimer::singleShot(0, this, [&livret] {
+            if (QWidget *modale = QApplication::activeModalWidget()) {
+                livret = modale->objectName();
+                modale->close();
+            }
+        });
         QTest::mouseClick(menu(8), Qt::LeftButton);
+        QCOMPARE(livret, u"frmLivret"_qs);
         QCOMPARE(c_.ClasseCourante, u"6A"_qs);
         QCOMPARE(c_.NbElevesClasse, 3);
         QCOMPARE(c_.EleveCourant, 4);

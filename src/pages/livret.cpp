@@ -1,0 +1,329 @@
+#include "livret.h"
+
+#include "compet.h"
+#include "listeclasse.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr double Retrait = 25.0;
+// Le libellé commence à cette distance du numéro ; les cases ont ce côté (× f).
+constexpr double EcartLibelle = 150.0;
+constexpr double CoteCase = 100.0;
+// Largeur au-delà de laquelle un libellé est coupé, en fraction de la largeur.
+constexpr double FractionLibelle = 0.43;
+// Blanc gardé entre la fin d'un libellé et la case « Elève ».
+constexpr double EcartCase = 60.0;
+// Le facteur d'ajustement ne grossit pas la liste au-delà de ce rapport.
+constexpr double FacteurMax = 1.5;
+
+struct ColonneLivret
+{
+    double domaine;
+    double numero;  // fraction de la largeur (0 : le retrait)
+    double eleve;  // cases
+    double maitrise;
+    double titreEleve;  // titres des colonnes de cases
+    double titreMaitrise;
+};
+
+constexpr std::array<ColonneLivret, 2> ColonnesLivret = {{
+    {0.2, 0.0, 0.45, 0.47, 0.435, 0.467},
+    {0.7, 0.5, 0.95, 0.97, 0.935, 0.967},
+}};
+
+bool EstCoupure(QChar c)
+{
+    return c == u' ' || c == u'-';
+}
+
+} // namespace
+
+QStringList CouperLibelle(const QString &texte, double largeurMax,
+                          const std::function<double(const QString &)> &largeur)
+{
+    if (largeur(texte) <= largeurMax)
+        return {texte};
+    QStringList morceaux;
+    QString reste = texte;
+    qsizetype i = reste.size() - 1;
+    while (true) {
+        bool trouve = false;
+        for (i = std::min(i, reste.size() - 1); i >= 1; --i) {
+            // Le caractère de coupure d'abord : on ne mesure que les candidats.
+            if (EstCoupure(reste.at(i - 1)) && largeur(reste.left(i)) <= largeurMax) {
+                trouve = true;
+                break;
+            }
+        }
+        if (!trouve)
+            break;
+        morceaux << reste.left(i);
+        reste = reste.mid(i);
+        --i;
+        if (reste.isEmpty() || reste == QStringLiteral(" ") || largeur(reste) <= largeurMax)
+            break;
+    }
+    if (!reste.isEmpty())
+        morceaux << reste;
+    return morceaux;
+}
+
+double MiseEnPageLivret::LargeurLibelle(double largeurZone, double x, int colonne)
+{
+    const double caseEleve = ColonnesLivret[colonne == 0 ? 0 : 1].eleve * largeurZone;
+    return std::max(0.0, std::min(FractionLibelle * largeurZone, caseEleve - EcartCase - x));
+}
+
+MiseEnPageLivret::MiseEnPageLivret(const Compet &c, const ParametresLivret &p, Mesureur &mesureur)
+    : p_(p), m_(mesureur)
+{
+    const double W = p_.geometrie.LargeurImpression;
+    const double H = p_.geometrie.HauteurImpression;
+    const Police titre{p_.police, 12, true, false};
+    const Police texte{p_.police, 10, true, false};
+    const Police entetes{p_.police, 9, true, false};
+    (void)W;
+    // Hauteurs seules : l'en-tête a la même taille pour tous les élèves.
+    double y = 10 + m_.hauteur(titre) + Retrait;
+    const double h10 = m_.hauteur(texte);
+    y += 2 * h10;
+    hautSignatures_ = H - 4 * m_.hauteur(texte);
+    y += 0.4 * h10 + 2 * h10;
+    y += m_.hauteur(entetes);  // une ligne plus bas
+    y += m_.hauteur(entetes);
+    hautListe_ = y;
+
+    // Le facteur qui fait tenir la plus longue colonne entre le haut de la
+    // liste et les signatures, recompté à chaque taille : une taille plus
+    // grande coupe davantage de libellés.
+    const double place = hautSignatures_ - hautListe_;
+    const auto besoin = [&](double f) {
+        const int n = composer(c, f, false) + 1;
+        return n * m_.hauteur(Police{p_.police, 9 * f, false, false});
+    };
+    double f = 1.0;
+    for (int k = 0; k < 100 && besoin(f) < place && f * 1.05 <= FacteurMax; ++k)
+        f *= 1.05;
+    for (int k = 0; k < 200 && besoin(f) > place; ++k)
+        f *= 0.95;
+    facteur_ = f;
+    composer(c, f, true);
+}
+
+int MiseEnPageLivret::composer(const Compet &c, double f, bool dessiner)
+{
+    const double W = p_.geometrie.LargeurImpression;
+    const Police normale{p_.police, 9 * f, false, false};
+    const Police grasse{p_.police, 9 * f, true, false};
+    const double h = m_.hauteur(normale);
+    const double cote = CoteCase * f;
+    if (dessiner) {
+        operations_.clear();
+        cases_.clear();
+    }
+    const auto ajouter = [&](Operation o) {
+        if (dessiner)
+            operations_.append(std::move(o));
+    };
+
+    std::array<int, 2> lignes = {0, 0};
+    std::array<double, 2> bas = {hautListe_, hautListe_};
+    int colonne = 0;
+    double y = hautListe_;
+    int k = 0;
+    QString domainePrecedent;  // l'entrée 0 : vide, la première compétence ouvre un domaine
+    const auto X = [W](double fraction) { return fraction == 0.0 ? Retrait : fraction * W; };
+    // Les libellés d'une colonne s'alignent après le plus large des numéros.
+    double numeroMax = 0;
+    for (int j = 1; j <= c.NbCompet && j <= c.NumCompet.taille(); ++j) {
+        const QString &n = c.NumCompet[j];
+        if (!n.startsWith(u'-'))
+            numeroMax = std::max(numeroMax, m_.largeur(n.startsWith(u'g') ? n.mid(1) : n, grasse));
+    }
+    for (int k = 0; k < 2; ++k)
+        xLibelle_[k] = X(ColonnesLivret[size_t(k)].numero) + numeroMax + EcartLibelle;
+    const auto ecrire = [&](double x, const QString &t, const Police &police) {
+        ajouter(Operation{Operation::Texte, x, y, 0, 0, t, police, false});
+    };
+    const auto ligneSuivante = [&] {
+        y += h;
+        ++lignes[size_t(colonne)];
+    };
+
+    for (int r = 1; r <= c.NbLignesLivret && r <= c.LigneLivret.taille(); ++r) {
+        const QString &ligne = c.LigneLivret[r];
+        const ColonneLivret &col = ColonnesLivret[size_t(colonne)];
+        if (ligne == QStringLiteral("Col2")) {
+            bas[size_t(colonne)] = y;
+            colonne = 1;
+            y = hautListe_;
+            continue;
+        }
+        if (ligne.left(11) == QStringLiteral("Commentaire")) {
+            const auto morceaux = CouperLibelle(ligne.mid(11), LargeurLibelle(W, X(col.numero), colonne),
+                                                [&](const QString &t) { return m_.largeur(t, grasse); });
+            for (const QString &morceau : morceaux) {
+                ecrire(X(col.numero), morceau, grasse);
+                ligneSuivante();
+            }
+            continue;
+        }
+        if (ligne == QStringLiteral("Saut")) {
+            ligneSuivante();
+            continue;
+        }
+        ++k;
+        const bool connue = k <= c.NumCompet.taille() && k <= c.TexteCompet.taille() && k <= c.DomaineCompet.taille();
+        const QString numero = connue ? c.NumCompet[k] : QString();
+        const QString domaine = connue ? c.DomaineCompet[k] : QString();
+        const QString libelle = connue ? c.TexteCompet[k] : ligne;
+        const bool numerotee = !numero.startsWith(u'-');
+        if (numerotee && domaine != domainePrecedent) {
+            ecrire(X(col.domaine), domaine, grasse);
+            ligneSuivante();
+        }
+        domainePrecedent = domaine;
+
+        bool gras = false;
+        QString texteNumero;
+        if (!numerotee) {
+            gras = numero.startsWith(QStringLiteral("-g"));
+        } else if (numero.startsWith(u'g')) {
+            texteNumero = numero.mid(1);
+            gras = true;
+        } else {
+            texteNumero = numero;
+        }
+        const Police &police = gras ? grasse : normale;
+        if (!texteNumero.isEmpty())
+            ecrire(X(col.numero), texteNumero, police);
+        const double xTexte = xLibelle_[size_t(colonne)];
+        const auto morceaux = CouperLibelle(libelle, LargeurLibelle(W, xTexte, colonne),
+                                            [&](const QString &t) { return m_.largeur(t, police); });
+        for (qsizetype n = 0; n < morceaux.size(); ++n) {
+            ecrire(xTexte, morceaux[n], police);
+            if (n + 1 < morceaux.size())
+                ligneSuivante();
+        }
+        // Les cases, sur la dernière ligne du libellé.
+        const bool avecCases = colonne == 0 || (numerotee && !(libelle.isEmpty() && r == c.NbLignesLivret));
+        if (avecCases && dessiner) {
+            const double yCase = y + (h - cote) / 2.0;
+            cases_.append({operations_.size(), k, false});
+            operations_.append(Operation{Operation::Case, col.eleve * W, yCase, cote, cote, {}, {}, false});
+            cases_.append({operations_.size(), k, true});
+            operations_.append(Operation{Operation::Case, col.maitrise * W, yCase, cote, cote, {}, {}, false});
+        }
+        ligneSuivante();
+    }
+    bas[size_t(colonne)] = y;
+    if (dessiner) {
+        // Deux règles entre les colonnes, jusqu'au bas de chacune.
+        for (double b : bas)
+            if (b > hautListe_) {
+                ajouter(Operation{Operation::Ligne, 0.49 * W, hautListe_, 0, b - hautListe_, {}, {}, false});
+                ajouter(Operation{Operation::Ligne, 0.492 * W, hautListe_, 0, b - hautListe_, {}, {}, false});
+            }
+    }
+    return std::max(lignes[0], lignes[1]);
+}
+
+void MiseEnPageLivret::enTete(PageDessin &page, const Compet &c, const Eleve &e) const
+{
+    const double W = p_.geometrie.LargeurImpression;
+    const Police titre{p_.police, 12, true, false};
+    const Police texte{p_.police, 10, true, false};
+    const Police entetes{p_.police, 9, true, false};
+    const double h10 = m_.hauteur(texte);
+
+    double y = 10;
+    const QString t = QStringLiteral("Livret de Compétences : ") + c.TitreProgramme;
+    page.texte((W - m_.largeur(t, titre)) / 2.0, y, t, titre);
+    y += m_.hauteur(titre);
+    page.ligne(0, y, W, y);
+    y += Retrait;
+
+    page.texte(Retrait, y, QStringLiteral("Etablissement : ") + c.College, texte);
+    page.texte(0.3 * W, y, QStringLiteral("Ville : ") + c.Ville, texte);
+    const QString annee = QStringLiteral("Année Scolaire : ") + c.AnneeScolaire;
+    page.texte(W - m_.largeur(annee, texte) - Retrait, y, annee, texte);
+    y += h10;
+    page.texte(Retrait, y, QStringLiteral("Code : ") + c.Code, texte);
+    const QString saisie = QStringLiteral("Date de saisie : ") + c.DateSaisie;
+    page.texte(W - m_.largeur(saisie, texte) - Retrait, y, saisie, texte);
+    y += h10;
+    page.ligne(0, y, W, y);
+
+    y += 0.4 * h10;
+    page.texte(Retrait, y, QStringLiteral("Classe : ") + e.Classe, texte);
+    page.texte(0.25 * W, y, QStringLiteral("Nom de l'élève : ") + e.Nom, texte);
+    page.texte(0.5 * W, y, QStringLiteral("Prénom : ") + e.Prenom, texte);
+    page.texte(0.8 * W, y, QStringLiteral("Date de Naissance : ") + e.DateNaissance, texte);
+    y += h10;
+    page.texte(Retrait, y, QStringLiteral("Compétences maîtrisées : ") + QString::number(e.NbMaitrise), texte);
+    page.texte(0.25 * W, y, QStringLiteral("Compétences attendues : ") + QString::number(c.NbCompetNum), texte);
+    page.texte(0.8 * W, y, QStringLiteral("Bilan maîtrisé : ") + FormaterTaux(e.TauxMaitrise), texte);
+    y += h10;
+
+    y += m_.hauteur(entetes);
+    for (const ColonneLivret &col : ColonnesLivret) {
+        const double x0 = col.numero == 0.0 ? Retrait : col.numero * W;
+        page.texte(x0, y, QStringLiteral("Compétences par domaine :"), entetes);
+        page.texte(col.titreEleve * W, y, QStringLiteral("Elève"), entetes);
+        page.texte(col.titreMaitrise * W, y, QStringLiteral("Maît."), entetes);
+    }
+}
+
+PageDessin MiseEnPageLivret::page(const Compet &c, int eleve, const QList<Logo> &logos) const
+{
+    PageDessin dessin;
+    const double W = p_.geometrie.LargeurImpression;
+    const double H = p_.geometrie.HauteurImpression;
+    dessin.largeur = W;
+    dessin.hauteur = H;
+    const Eleve &e = c.Eleves[eleve];
+    dessin.operations.reserve(operations_.size() + 40);
+    enTete(dessin, c, e);
+
+    // Les compétences, cases barrées selon l'élève.
+    const qsizetype debut = dessin.operations.size();
+    dessin.operations.append(operations_);
+    for (const CaseLivret &cl : cases_) {
+        const Tableau1<QString> &valeurs = cl.maitrise ? e.Maitrise : e.Acquis;
+        dessin.operations[debut + cl.operation].cochee
+            = cl.competence <= valeurs.taille() && EstOui(valeurs[cl.competence]);
+    }
+
+    // Les signatures.
+    const Police texte{p_.police, 10, true, false};
+    const double hNom = m_.hauteur(texte);
+    dessin.ligne(0, hautSignatures_, W, hautSignatures_);
+    const auto ouPoints = [](const QString &v) { return v.isEmpty() ? PointsSignature : v; };
+    const QString date = c.DatePrincipal.isEmpty() ? p_.aujourdhui.toString(QStringLiteral("dd/MM/yyyy"))
+                                                   : c.DatePrincipal;
+    const std::array<QString, 3> gauche = {QStringLiteral("Professeur : ") + ouPoints(c.NomProf),
+                                           QStringLiteral("Discipline : ") + ouPoints(c.DisciplineProf),
+                                           QStringLiteral("Signature : ")};
+    const std::array<QString, 3> droite = {QStringLiteral("Principal : ") + ouPoints(c.NomPrincipal),
+                                           QStringLiteral("Date : ") + date, QStringLiteral("Signature : ")};
+    double y = hautSignatures_ + 0.4 * hNom;
+    for (size_t n = 0; n < 3; ++n) {
+        dessin.texte(Retrait, y, gauche[n], texte);
+        dessin.texte(0.75 * W, y, droite[n], texte);
+        y += hNom;
+    }
+
+    // Pied de page, sous la zone d'impression.
+    const Police pied{p_.police, 10, false, false};
+    const QString t = QStringLiteral("Livret - Page ") + QString::number(eleve);
+    dessin.texte((W - m_.largeur(t, pied)) / 2.0, H + 0.2 * m_.hauteur(pied), t, pied);
+
+    // Les logos par-dessus tout.
+    for (const Logo &logo : logos)
+        if (!logo.chemin.isEmpty())
+            dessin.image(logo.rect.x(), logo.rect.y(), logo.rect.width(), logo.rect.height(), logo.chemin);
+    return dessin;
+}
