@@ -135,6 +135,15 @@ QString TexteAideProfesseur()
         },
     },
     {
+        QStringLiteral("Importations : "),
+        {
+            QStringLiteral("'Ouvrir...' lit aussi l'export de la base élèves (le fichier .zip téléchargé, ou le fichier "
+                           "ElevesSansAdresses.xml qu'il contient) et les fichiers .csv d'un tableur ou d'un logiciel de "
+                           "scolarité dont la première ligne nomme les colonnes (Nom, Prénom, Date de naissance, "
+                           "Classe ou Division), dans n'importe quel ordre. "),
+        },
+    },
+    {
         QStringLiteral("Sauvegardes : "),
         {
             QStringLiteral("'Annuler' et 'Rétablir', à côté de la grille (Ctrl+Z et Ctrl+Y), reviennent sur les dernières "

@@ -168,6 +168,42 @@ QString DecoderTexte(QByteArrayView octets)
     return DecoderTexte(octets.sliced(LongueurBom(octets)), encodage);
 }
 
+QString DecoderIso885915(QByteArrayView octets)
+{
+    QString texte = QString::fromLatin1(octets);
+    for (QChar &ch : texte) {
+        switch (ch.unicode()) {
+        case 0xA4: ch = QChar(0x20AC); break;  // €
+        case 0xA6: ch = QChar(0x0160); break;  // Š
+        case 0xA8: ch = QChar(0x0161); break;  // š
+        case 0xB4: ch = QChar(0x017D); break;  // Ž
+        case 0xB8: ch = QChar(0x017E); break;  // ž
+        case 0xBC: ch = QChar(0x0152); break;  // Œ
+        case 0xBD: ch = QChar(0x0153); break;  // œ
+        case 0xBE: ch = QChar(0x0178); break;  // Ÿ
+        default: break;
+        }
+    }
+    return texte;
+}
+
+std::optional<QString> DecoderSelonNom(QByteArrayView octets, QStringView nom)
+{
+    // Les alias usuels de chaque nom : casse, tirets et soulignés ne comptent pas.
+    QString cle;
+    for (QChar ch : nom)
+        if (ch != u'-' && ch != u'_' && ch != u' ')
+            cle.append(ch.toLower());
+    if (cle == u"utf8")
+        return DecoderTexte(octets, EstUtf8Valide(octets) ? Encodage::Utf8 : Encodage::Windows1252);
+    if (cle == u"iso885915" || cle == u"latin9" || cle == u"l9")
+        return DecoderIso885915(octets);
+    if (cle == u"iso88591" || cle == u"latin1" || cle == u"l1" || cle == u"windows1252" || cle == u"cp1252"
+        || cle == u"usascii" || cle == u"ascii")
+        return DecoderTexte(octets, Encodage::Windows1252);
+    return std::nullopt;
+}
+
 void EncoderDans(char *dest, QStringView texte, bool *perte)
 {
     for (QChar qc : texte) {

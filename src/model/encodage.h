@@ -39,6 +39,19 @@ QString DecoderTexte(QByteArrayView octets, Encodage encodage);
 // Décode un fichier entier : détecte l'encodage et ôte le BOM.
 QString DecoderTexte(QByteArrayView octets);
 
+// ISO-8859-15 (latin-9), l'encodage des exports XML de la base élèves : le
+// Latin-1, sauf huit places qui portent € Š š Ž ž Œ œ Ÿ.
+QString DecoderIso885915(QByteArrayView octets);
+
+// Décode des octets dans l'encodage que nomme une déclaration XML
+// (« ISO-8859-15 », « UTF-8 », « windows-1252 »..., sans casse), sans BOM ;
+// rien pour un nom inconnu. Qt ne connaît pas tous ces noms sans ICU : c'est
+// donc ici qu'on décode, et le lecteur XML reçoit du texte déjà décodé.
+// « ISO-8859-1 » et « US-ASCII » se lisent en Windows-1252, qui les prolonge :
+// un export qui se dit Latin-1 vient presque toujours de Windows. De l'UTF-8
+// annoncé mais mal formé se lit aussi en Windows-1252, comme ailleurs.
+std::optional<QString> DecoderSelonNom(QByteArrayView octets, QStringView nom);
+
 // Encode `texte` en Windows-1252 dans `dest`, qui reçoit exactement
 // texte.size() octets (un octet par unité UTF-16).
 void EncoderDans(char *dest, QStringView texte, bool *perte = nullptr);

@@ -5,10 +5,26 @@
 #include "fichiertexte.h"
 
 #include <QFileInfo>
+#include <QHash>
 
+#include <algorithm>
+#include <array>
+#include <optional>
 #include <vector>
 
 namespace {
+
+// La fin commune des deux lectures : une liste sans élève est refusée, le
+// document restant tel qu'il était ; sinon elle le remplace.
+CompteRendu Terminer(Compet &c, Tableau1<Eleve> eleves, const QString &messageSiVide, const QString &remarque)
+{
+    if (eleves.estVide())
+        return CompteRendu::echec(remarque.isEmpty() ? messageSiVide : messageSiVide + u'\n' + remarque);
+    RemplacerEleves(c, std::move(eleves));
+    CompteRendu cr;
+    cr.message = remarque;
+    return cr;
+}
 
 QString Champ(QByteArrayView v, Encodage encodage)
 {
@@ -47,6 +63,177 @@ bool EstMotIntitule(const QString &champ)
     return mots.contains(SansAccents(champ));
 }
 
+// --- Listes à ligne d'intitulés (tableur, logiciel de vie scolaire)
+
+// Ce que dit une colonne. Le groupe ne sert de classe qu'à défaut d'une
+// colonne « Classe » ou « Division ».
+enum Colonne { ColClasse, ColGroupe, ColNom, ColNomUsage, ColPrenom, ColNaissance, NbColonnes };
+
+std::optional<Colonne> ColonneDe(const QString &intitule)
+{
+    static const QHash<QString, Colonne> colonnes = {
+        {QStringLiteral("classe"), ColClasse},
+        {QStringLiteral("division"), ColClasse},
+        {QStringLiteral("groupe"), ColGroupe},
+        {QStringLiteral("nom"), ColNom},
+        {QStringLiteral("nom de famille"), ColNom},
+        {QStringLiteral("nom d'usage"), ColNomUsage},
+        {QStringLiteral("nom usage"), ColNomUsage},
+        {QStringLiteral("prenom"), ColPrenom},
+        {QStringLiteral("prenoms"), ColPrenom},
+        {QStringLiteral("date de naissance"), ColNaissance},
+        {QStringLiteral("date naissance"), ColNaissance},
+        {QStringLiteral("naissance"), ColNaissance},
+        {QStringLiteral("ne(e) le"), ColNaissance},
+        {QStringLiteral("ne le"), ColNaissance},
+        {QStringLiteral("nee le"), ColNaissance},
+        {QStringLiteral("date"), ColNaissance},
+    };
+    const auto trouve = colonnes.constFind(SansAccents(intitule));
+    return trouve == colonnes.cend() ? std::nullopt : std::optional(*trouve);
+}
+
+// Les champs d'une ligne de tableur, séparés par `sep` : un champ entre
+// guillemets peut porter le séparateur, et "" y vaut un guillemet. Un
+// guillemet jamais refermé court jusqu'à la fin de la ligne.
+std::vector<QByteArray> ChampsTableur(QByteArrayView ligne, char sep)
+{
+    std::vector<QByteArray> champs;
+    const qsizetype n = ligne.size();
+    qsizetype p = 0;
+    for (;;) {
+        QByteArray champ;
+        while (p < n && ligne[p] == ' ')
+            ++p;
+        if (p < n && ligne[p] == '"') {
+            for (++p; p < n; ++p) {
+                if (ligne[p] != '"') {
+                    champ += ligne[p];
+                } else if (p + 1 < n && ligne[p + 1] == '"') {
+                    champ += '"';
+                    ++p;
+                } else {
+                    ++p;
+                    break;
+                }
+            }
+        }
+        while (p < n && ligne[p] != sep)
+            champ += ligne[p++];
+        champs.push_back(std::move(champ));
+        if (p >= n)
+            return champs;
+        ++p;
+    }
+}
+
+QStringList ChampsDecodes(QByteArrayView ligne, char sep, Encodage encodage)
+{
+    QStringList champs;
+    for (const QByteArray &champ : ChampsTableur(ligne, sep))
+        champs << DecoderTexte(champ, encodage).trimmed();
+    return champs;
+}
+
+struct Intitules
+{
+    char sep = ';';
+    std::array<int, NbColonnes> colonnes{};  // indice du champ, -1 : absente
+};
+
+// Une ligne d'intitulés nomme au moins le nom et le prénom ; le premier
+// séparateur qui en fait une telle ligne est celui du fichier.
+std::optional<Intitules> LireIntitules(QByteArrayView ligne, Encodage encodage)
+{
+    for (const char sep : {';', '\t', ','}) {
+        if (!ligne.contains(sep))
+            continue;
+        Intitules intitules;
+        intitules.sep = sep;
+        intitules.colonnes.fill(-1);
+        const QStringList champs = ChampsDecodes(ligne, sep, encodage);
+        for (int k = 0; k < champs.size(); ++k)
+            if (const auto colonne = ColonneDe(champs[k]); colonne && intitules.colonnes[*colonne] < 0)
+                intitules.colonnes[*colonne] = k;
+        if ((intitules.colonnes[ColNom] >= 0 || intitules.colonnes[ColNomUsage] >= 0)
+            && intitules.colonnes[ColPrenom] >= 0)
+            return intitules;
+    }
+    return std::nullopt;
+}
+
+// Assez de séparateurs pour une ligne d'élève à quatre champs.
+bool EstLigneDEleve(QByteArrayView ligne)
+{
+    return ligne.count(';') >= 3 || ligne.count('\t') >= 3 || ligne.count(',') >= 3;
+}
+
+// Les lignes qui suivent la ligne d'intitulés `debut`, lues colonne par colonne.
+CompteRendu ImporterSelonIntitules(Compet &c, const QString &chemin, const std::vector<QByteArrayView> &lignes,
+                                   size_t debut, Intitules intitules, Encodage encodage)
+{
+    auto &col = intitules.colonnes;
+    if (col[ColClasse] < 0)
+        col[ColClasse] = col[ColGroupe];
+    if (col[ColClasse] < 0)
+        return CompteRendu::echec(
+            QStringLiteral("La ligne d'intitulés de « %1 » n'a pas de colonne « Classe » (ou « Division ») : "
+                           "rien n'a été importé.")
+                .arg(NomAffiche(chemin)));
+    const auto champ = [](const QStringList &champs, int k) { return k >= 0 && k < champs.size() ? champs[k] : QString(); };
+
+    Tableau1<Eleve> eleves;
+    int ignorees = 0;
+    size_t premiereIgnoree = 0;
+    QString textePremiereIgnoree;
+    for (size_t k = debut + 1; k < lignes.size(); ++k) {
+        const QByteArrayView ligne = SansBlancs(lignes[k]);
+        if (ligne.trimmed().isEmpty())
+            continue;
+        const QStringList champs = ChampsDecodes(ligne, intitules.sep, encodage);
+        // Les lignes vides d'un tableur (« ;;; ») ne disent rien ; les
+        // intitulés répétés de listes mises bout à bout non plus.
+        if (std::all_of(champs.cbegin(), champs.cend(), [](const QString &t) { return t.isEmpty(); }))
+            continue;
+        if (ColonneDe(champ(champs, col[ColPrenom])) == ColPrenom)
+            continue;
+        const QString classe = champ(champs, col[ColClasse]);
+        const QString usage = champ(champs, col[ColNomUsage]);
+        const QString nom = usage.isEmpty() ? champ(champs, col[ColNom]) : usage;
+        const QString prenom = champ(champs, col[ColPrenom]);
+        if (classe.isEmpty() || (nom.isEmpty() && prenom.isEmpty())) {
+            if (ignorees++ == 0) {
+                premiereIgnoree = k + 1;
+                textePremiereIgnoree = DecoderTexte(ligne, encodage);
+            }
+            continue;
+        }
+        if (eleves.taille() == MaxEleves)
+            return CompteRendu::echec(
+                QStringLiteral("La liste « %1 » compte plus de %2 élèves, la limite de Tessera : "
+                               "elle n'a pas été importée.")
+                    .arg(NomAffiche(chemin))
+                    .arg(MaxEleves));
+        // Un « ; » entre guillemets décalerait les champs du fichier global.
+        eleves.ajouter(NouvelEleve(NettoyerSaisie(classe), NettoyerSaisie(nom), NettoyerSaisie(prenom),
+                                   NettoyerSaisie(champ(champs, col[ColNaissance]))));
+    }
+
+    QString remarque;
+    if (ignorees > 0)
+        remarque = QStringLiteral("%1 ligne(s) de « %2 » ignorée(s), sans classe ou sans nom "
+                                  "(la première : ligne %3, « %4 »).")
+                       .arg(ignorees)
+                       .arg(NomAffiche(chemin))
+                       .arg(premiereIgnoree)
+                       .arg(textePremiereIgnoree.left(60));
+    return Terminer(c, std::move(eleves),
+                    QStringLiteral("La liste « %1 » ne contient aucun élève sous sa ligne d'intitulés : "
+                                   "rien n'a été importé.")
+                        .arg(NomAffiche(chemin)),
+                    remarque);
+}
+
 } // namespace
 
 CompteRendu ImporterListe(Compet &c, const QString &chemin)
@@ -65,6 +252,20 @@ CompteRendu ImporterListe(Compet &c, const QString &chemin)
     const std::vector<QByteArrayView> &lignes = lu.lignes;
     const Encodage encodage = lu.encodage;
 
+    // Une ligne d'intitulés en tête (export d'un tableur ou d'un logiciel de
+    // vie scolaire) : les colonnes se lisent par leurs noms. Elle vient avant
+    // toute ligne d'élève, sous d'éventuels titres.
+    for (size_t k = 0; k < lignes.size() && k < 10; ++k) {
+        const QByteArrayView ligne = SansBlancs(lignes[k]);
+        if (ligne.trimmed().isEmpty())
+            continue;
+        if (const auto intitules = LireIntitules(ligne, encodage))
+            return ImporterSelonIntitules(c, chemin, lignes, k, *intitules, encodage);
+        if (EstLigneDEleve(ligne))
+            break;
+    }
+
+    // Sans intitulés, l'ordre fixe « Classe ; Nom ; Prénom ; Date de naissance ».
     // Le séparateur : la première ligne qui en porte un décide (« ; » l'emporte),
     // si bien qu'un titre sans séparateur en tête de liste ne gêne pas.
     char sep = ';';
@@ -115,7 +316,9 @@ CompteRendu ImporterListe(Compet &c, const QString &chemin)
                                "elle n'a pas été importée.")
                     .arg(NomAffiche(chemin))
                     .arg(MaxEleves));
-        eleves.ajouter(NouvelEleve(champs[0], champs[1], champs[2], champs[3]));
+        // Un « ; » dans un champ d'une liste à tabulations décalerait le fichier global.
+        eleves.ajouter(NouvelEleve(NettoyerSaisie(champs[0]), NettoyerSaisie(champs[1]), NettoyerSaisie(champs[2]),
+                                   NettoyerSaisie(champs[3])));
     }
 
     QString remarque;
@@ -127,18 +330,10 @@ CompteRendu ImporterListe(Compet &c, const QString &chemin)
                        .arg(NomAffiche(chemin))
                        .arg(premiereIgnoree)
                        .arg(textePremiereIgnoree.left(60));
-    if (eleves.estVide()) {
-        QString message = QStringLiteral("La liste « %1 » ne contient aucun élève : rien n'a été importé. "
-                                         "Chaque ligne doit porter « Classe ; Nom ; Prénom ; Date de naissance », "
-                                         "séparés par des points-virgules ou des tabulations.")
-                              .arg(NomAffiche(chemin));
-        if (!remarque.isEmpty())
-            message += u'\n' + remarque;
-        return CompteRendu::echec(message);
-    }
-
-    RemplacerEleves(c, std::move(eleves));
-    CompteRendu cr;
-    cr.message = remarque;
-    return cr;
+    return Terminer(c, std::move(eleves),
+                    QStringLiteral("La liste « %1 » ne contient aucun élève : rien n'a été importé. "
+                                   "Chaque ligne doit porter « Classe ; Nom ; Prénom ; Date de naissance », "
+                                   "séparés par des points-virgules ou des tabulations.")
+                        .arg(NomAffiche(chemin)),
+                    remarque);
 }

@@ -56,7 +56,7 @@ QStringList VersionsGardees(const QString &chemin, const QString &dossier)
 {
     const QFileInfo info(chemin);
     // « classes-2026-12-12_10-00-00-000.b2i » : le nom, un tiret, la date, l'extension.
-    const QString motif = info.completeBaseName() + QStringLiteral("-????-??-??_??-??-??-???.") + info.suffix();
+    const QString motif = info.completeBaseName() + QStringLiteral("-\?\?\?\?-\?\?-\?\?_\?\?-\?\?-\?\?-\?\?\?.") + info.suffix();
     QStringList versions = QDir(dossier).entryList({motif}, QDir::Files, QDir::Name | QDir::Reversed);
     for (QString &v : versions)
         v = QDir(dossier).filePath(v);

@@ -59,8 +59,10 @@ CompteRendu EnregistrerTravailPdf(const QString &chemin, const TravailImpression
         // Le papier de la géométrie, en points : le PDF montre la page de l'écran.
         const QSizeF portrait(std::min(g.LargeurPapier, g.HauteurPapier) / TwipsParPoint,
                               std::max(g.LargeurPapier, g.HauteurPapier) / TwipsParPoint);
+        // Paysage, sauf une géométrie tournée en portrait (tableau croisé).
+        const auto orientation = g.LargeurPapier < g.HauteurPapier ? QPageLayout::Portrait : QPageLayout::Landscape;
         pdf.setPageLayout(QPageLayout(QPageSize(portrait, QPageSize::Point, QString(), QPageSize::ExactMatch),
-                                      QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
+                                      orientation, QMarginsF(0, 0, 0, 0)));
         pdf.setTitle(travail.titre);
         pdf.setCreator(QStringLiteral("Tessera"));
         if (!DessinerTravail(pdf, travail)) {
@@ -78,6 +80,8 @@ CompteRendu ImprimerTravail(const EtatImpression &etat, const TravailImpression 
     std::unique_ptr<QPrinter> imprimante = CreerImprimante(etat, travail.titre);
     if (!imprimante || !imprimante->isValid())
         return CompteRendu::echec(QStringLiteral("imprimante introuvable"));
+    if (travail.geometrie.LargeurPapier < travail.geometrie.HauteurPapier)
+        imprimante->setPageOrientation(QPageLayout::Portrait);
     if (!DessinerTravail(*imprimante, travail) || imprimante->printerState() == QPrinter::Error)
         return CompteRendu::echec(QStringLiteral("l'imprimante a refusé le document"));
     return CompteRendu{};

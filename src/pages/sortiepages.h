@@ -32,8 +32,9 @@ struct TravailImpression
 bool DessinerTravail(QPagedPaintDevice &sortie, const TravailImpression &travail);
 
 // Écrit le travail dans un PDF (par QSaveFile : un échec laisse l'ancien
-// fichier intact), papier de la géométrie, en paysage.
+// fichier intact), papier de la géométrie, dans son orientation (paysage
+// sauf une géométrie plus haute que large).
 CompteRendu EnregistrerTravailPdf(const QString &chemin, const TravailImpression &travail);
 
-// Envoie le travail à l'imprimante de l'état.
+// Envoie le travail à l'imprimante de l'état, dans l'orientation de la géométrie.
 CompteRendu ImprimerTravail(const EtatImpression &etat, const TravailImpression &travail);

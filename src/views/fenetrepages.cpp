@@ -8,6 +8,7 @@
 #include "help/frmaide.h"
 #include "imprimantes.h"
 #include "peintre.h"
+#include "sortieresultats.h"
 
 #include <QBoxLayout>
 #include <QClipboard>
@@ -176,13 +177,7 @@ void FenetrePages::construire(const QString &nom, const QString &titre, const QL
 
 void FenetrePages::preparer()
 {
-    LireImprimante(e_);
-    PreparerPage(e_);
-    if (e_.NomPolice.isEmpty())
-        e_.NomPolice = QStringLiteral("Arial");
-    e_.TaillePolice = 10;
-    e_.PoliceGras = false;
-    e_.PoliceItalique = false;
+    PreparerEtatResultats(e_);
     remplirPolices();
     cmdImprimer->setEnabled(e_.aUneImprimante());
     disposerFeuille();
@@ -190,11 +185,7 @@ void FenetrePages::preparer()
 
 void FenetrePages::remplirPolices()
 {
-    cmbPolices->clear();
-    cmbPolices->addItem(u' ' + (e_.aUneImprimante() ? e_.NomPolice : e_.NomImprimante));
-    cmbPolices->addItem(QStringLiteral(" Autre police"));
-    cmbPolices->setCurrentIndex(0);
-    cmbPolices->setEnabled(e_.aUneImprimante());
+    RemplirListePolices(cmbPolices, e_);
 }
 
 void FenetrePages::disposerFeuille()
@@ -234,21 +225,7 @@ void FenetrePages::choisirPolice(int index)
 {
     if (index != 1)
         return;
-    QFont initiale(e_.NomPolice);
-    initiale.setPointSizeF(e_.TaillePolice);
-    initiale.setBold(e_.PoliceGras);
-    initiale.setItalic(e_.PoliceItalique);
-    const std::optional<QFont> choisie = dialogues_.choisirPolice(this, QStringLiteral("Police des pages"), initiale);
-    if (choisie) {
-        e_.NomPolice = choisie->family();
-        e_.PoliceGras = choisie->bold();
-        e_.TaillePolice = choisie->pointSizeF() > 0 ? choisie->pointSizeF() : 10;
-        e_.PoliceItalique = choisie->italic();
-        cmbPolices->clear();
-        cmbPolices->addItem(u' ' + e_.NomPolice);
-        cmbPolices->addItem(QStringLiteral(" Autre Police"));
-    }
-    cmbPolices->setCurrentIndex(0);
+    ChoisirPoliceResultats(this, dialogues_, e_, cmbPolices, QStringLiteral("Police des pages"));
     redessiner();
 }
 
@@ -341,16 +318,9 @@ void FenetrePages::imprimer()
     if (!e_.aUneImprimante() || !demanderChoix(frmImp::Sortie::Imprimante))
         return;
     const TravailImpression t = travail();
-    CompteRendu cr;
-    if (!t.ordre.isEmpty()) {
-        CurseurOccupe sablier;
-        cr = imprimeur_ ? imprimeur_(e_, t) : ImprimerTravail(e_, t);
-    }
     e_.ImpressionValidee = false;
+    ImprimerTravailSignale(this, dialogues_, e_, t, imprimeur_);
     apresImpression();
-    if (!cr)
-        dialogues_.message(this, Titre, QStringLiteral("Impossible d'imprimer"), Icone::Aucune, Boutons::Ok,
-                           Reponse::Ok);
 }
 
 void FenetrePages::enregistrerPdf()
@@ -358,31 +328,6 @@ void FenetrePages::enregistrerPdf()
     if (!demanderChoix(frmImp::Sortie::Pdf))
         return;
     e_.ImpressionValidee = false;
-    const TravailImpression t = travail();
-    if (t.ordre.isEmpty()) {
-        dialogues_.information(this, Titre,
-                               QStringLiteral("Aucune page à enregistrer : la première page choisie vient après "
-                                              "la dernière."));
-        return;
-    }
-    // La boîte s'ouvre dans Documents, sinon dans le dossier personnel.
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString dossier = !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
-    const QString chemin = dialogues_.fichierAEnregistrer(this, QStringLiteral("Enregistrer en PDF"), dossier,
-                                                          nomPdf(), QStringLiteral("Document PDF (*.pdf)"),
-                                                          QStringLiteral("pdf"));
-    if (chemin.isEmpty())
-        return;
-    CompteRendu cr;
-    {
-        CurseurOccupe sablier;
-        cr = EnregistrerTravailPdf(chemin, t);
-    }
+    EnregistrerPdfSignale(this, dialogues_, travail(), nomPdf());
     apresImpression();
-    if (!cr)
-        dialogues_.information(this, Titre,
-                               QStringLiteral("Le fichier PDF « %1 » n'a pas pu être écrit : %2. "
-                                              "Choisissez un autre dossier ou un autre nom.")
-                                   .arg(QDir::toNativeSeparators(chemin), cr.message),
-                               Icone::Critique);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sortieresultats.h"
+
 #include "etatimpression.h"
 #include "frmimp.h"
 #include "operations.h"
@@ -55,8 +57,8 @@ class FenetrePages : public QDialog
 public:
     // Remplaçants pour les tests : la boîte « Imprimer » (rend
     // ImpressionValidee) et la sortie d'un travail (imprimante ou PDF).
-    using BoiteImpression = std::function<bool(EtatImpression &, frmImp::Sortie)>;
-    using Imprimeur = std::function<CompteRendu(const EtatImpression &, const TravailImpression &)>;
+    using BoiteImpression = ::BoiteImpression;
+    using Imprimeur = ::Imprimeur;
     void fixerBoiteImpression(BoiteImpression boite) { boite_ = std::move(boite); }
     void fixerImprimeur(Imprimeur imprimeur) { imprimeur_ = std::move(imprimeur); }
 

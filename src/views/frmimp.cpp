@@ -156,6 +156,14 @@ void frmImp::remplir()
     txtNbCopies->setText(QString::number(e_.NbCopies));
 }
 
+void frmImp::sansPageCourante()
+{
+    OptImprimer[0]->setEnabled(false);
+    OptImprimer[0]->hide();
+    OptImprimer[2]->setChecked(true);
+    choisirOption(2);
+}
+
 void frmImp::showEvent(QShowEvent *evenement)
 {
     QDialog::showEvent(evenement);

@@ -38,6 +38,10 @@ public:
     // Les textes des champs, tels que l'appelant les met avant d'ouvrir la boîte.
     void remplir();
 
+    // Pour une fenêtre sans page affichée (tableau croisé) : « Page courante »
+    // n'a pas de sens, la boîte part sur « Tout ».
+    void sansPageCourante();
+
 protected:
     bool eventFilter(QObject *objet, QEvent *evenement) override;
     void showEvent(QShowEvent *evenement) override;

@@ -16,10 +16,12 @@
 #include "help/frmaide.h"
 #include "help/textesaide.h"
 #include "imprimantes.h"
+#include "views/frmexploit.h"
 #include "views/frmliste.h"
 #include "views/frmlivret.h"
 #include "importgep.h"
 #include "importliste.h"
+#include "importsiecle.h"
 #include "modification.h"
 #include "modelegrille.h"
 #include "referentiel.h"
@@ -270,13 +272,6 @@ bool frmSaisieProf::enregistrerSous()
 
 // ---------------------------------------------------------------- menu
 
-void frmSaisieProf::pasEncoreDisponible(const QString &quoi)
-{
-    dialogues_.information(this, Titre,
-                           QStringLiteral("%1 arrive dans une prochaine version de Tessera.").arg(quoi),
-                           Icone::Information);
-}
-
 void frmSaisieProf::documentRemplace()
 {
     cacherFiche();
@@ -304,7 +299,8 @@ QStringList frmSaisieProf::FiltresOuverture(const QString &extension)
     return {QStringLiteral("Fichiers Tessera (*.%1)").arg(extension),
             QStringLiteral("Fichiers Texte & Tab (*.txt)"),
             QStringLiteral("Fichiers Texte & points-virgules (*.csv)"),
-            QStringLiteral("Fichier GEP : F_ELE.DBF  (*.dbf)")};
+            QStringLiteral("Fichier GEP : F_ELE.DBF  (*.dbf)"),
+            QStringLiteral("Export de la base élèves (*.zip *.xml)")};
 }
 
 void frmSaisieProf::ouvrir()
@@ -336,9 +332,14 @@ void frmSaisieProf::ouvrir()
             dialogues_.information(this, QStringLiteral("Erreur"), cr.message, Icone::Critique);
             return;
         }
+    } else if (extension == QStringLiteral("zip") || extension == QStringLiteral("xml")) {
+        // Export de la base élèves : l'archive téléchargée, ou le XML qu'elle contient.
+        CurseurOccupe occupe;
+        cr = ImporterSiecle(c_, chemin);
     } else {
-        cr = CompteRendu::echec(QStringLiteral("« %1 » n'est ni une liste d'élèves (.txt ou .csv) ni un fichier "
-                                               "GEP (.dbf) : il n'a pas été ouvert.")
+        cr = CompteRendu::echec(QStringLiteral("« %1 » n'est ni une liste d'élèves (.txt ou .csv), ni un fichier "
+                                               "GEP (.dbf), ni un export de la base élèves (.zip ou .xml) : "
+                                               "il n'a pas été ouvert.")
                                     .arg(QDir::toNativeSeparators(chemin)));
     }
     if (!cr) {
@@ -444,7 +445,7 @@ void frmSaisieProf::exploiter()
 {
     if (c_.DocumentModifie)
         proposerEnregistrement();
-    pasEncoreDisponible(QStringLiteral("Le tableau croisé des résultats"));
+    frmExploit::ouvrir(this, c_, dialogues_, impression_);
 }
 
 void frmSaisieProf::resultats(int index)

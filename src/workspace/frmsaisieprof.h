@@ -76,7 +76,6 @@ private:
     bool proposerEnregistrement();
     // Le document a été remplacé (nouveau, ouvert, importé) : tout se rafraîchit.
     void documentRemplace();
-    void pasEncoreDisponible(const QString &quoi);
 
     // --- Historique.
     void construireHistorique();

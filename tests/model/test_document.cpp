@@ -133,6 +133,37 @@ private slots:
         for (QChar ch : unicode)
             utf16 += char(ch.unicode() & 0xFF), utf16 += char(ch.unicode() >> 8);
         QTest::newRow("UTF-16 avec BOM") << u"l.txt"_qs << utf16 << 2 << false;
+
+        // Exports d'un tableur ou d'un logiciel de vie scolaire : une ligne
+        // d'intitulés, et les colonnes dans leur ordre à eux.
+        QTest::newRow("intitulés dans le désordre, « ; » entre guillemets")
+            << u"l.csv"_qs
+            << QByteArray("Pr\xE9nom;Observations;N\xE9(e) le;NOM DE FAMILLE;Sexe;Division\r\n"
+                          "\xC9lodie;\"dite \"\"Lolo\"\"; demi-pension\";5/3/2015;DUPONT;F;6A\r\n"
+                          "Lo\xEF" "c;;01/02/2015;MARTIN;M;6B\r\n")
+            << 2 << false;
+        QTest::newRow("intitulés à virgules, UTF-8")
+            << u"l.csv"_qs
+            << QByteArray("Nom,Pr\xC3\xA9nom,Classe,Date de naissance\n\"DUPONT\",\xC3\x89lodie,6A,5/3/2015\n"
+                          "MARTIN,Lo\xC3\xAF" "c,6B,01/02/2015\n")
+            << 2 << false;
+        QTest::newRow("titre, intitulés à tabulations, ligne vide du tableur")
+            << u"l.txt"_qs
+            << QByteArray("Liste des \xE9l\xE8ves\r\nSexe\tClasse\tNom\tPr\xE9nom\tDate de naissance\r\n"
+                          "F\t6A\tDUPONT\t\xC9lodie\t5/3/2015\r\n\t\t\t\t\r\n")
+            << 1 << false;
+        QTest::newRow("nom d'usage")
+            << u"l.csv"_qs
+            << QByteArray("Classe;Nom de famille;Nom d'usage;Pr\xE9nom;Date de naissance\r\n"
+                          "6A;MARTIN;DUPONT;\xC9lodie;5/3/2015\r\n6B;MARTIN;;Lo\xEF" "c;01/02/2015\r\n")
+            << 2 << false;
+        // Deux listes mises bout à bout ; un élève sans classe est signalé.
+        QTest::newRow("intitulés répétés, élève sans classe")
+            << u"l.csv"_qs
+            << QByteArray("Classe;Nom;Pr\xE9nom;Date de naissance\r\n6A;DUPONT;\xC9lodie;5/3/2015\r\n"
+                          ";SANS;Classe;1/1/2015\r\nCLASSE;NOM;PRENOM;DATE DE NAISSANCE\r\n"
+                          "6B;MARTIN;Lo\xEF" "c;01/02/2015\r\n")
+            << 2 << true;
     }
 
     void importListe()
@@ -172,6 +203,34 @@ private slots:
         QTest::newRow("vide") << u"v.csv"_qs << QByteArray();
         QTest::newRow("virgules") << u"v.csv"_qs << QByteArray("6A,DUPONT,Elodie,5/3/2015\r\n");
         QTest::newRow("seulement les intitulés") << u"i.csv"_qs << QByteArray("Classe;Nom;Prénom;Date de naissance\r\n");
+        // Des intitulés sans classe : refusés, plutôt que lus dans l'ordre fixe
+        // (la classe y serait le nom).
+        QTest::newRow("intitulés sans classe")
+            << u"i.csv"_qs << QByteArray("Nom;Pr\xE9nom;Date de naissance;Sexe\r\nDUPONT;\xC9lodie;5/3/2015;F\r\n");
+        QTest::newRow("intitulés, 2001 élèves")
+            << u"i.csv"_qs << "Nom,Pr\xE9nom,Classe\n" + QByteArray("A,B,6A\n").repeated(2001);
+        QTest::newRow("intitulés, aucun élève dessous")
+            << u"i.csv"_qs << QByteArray("Nom;Pr\xE9nom;Classe\r\n;;\r\nDUPONT;\xC9lodie;\r\n");
+    }
+
+    void importListeSelonIntitules()
+    {
+        // Le « ; » d'un nom entre guillemets ne décale rien et devient « , »
+        // (il décalerait le fichier global) ; "" y vaut un guillemet. Le nom
+        // d'usage l'emporte quand il est rempli.
+        Compet c;
+        const QByteArray octets = "Nom d'usage;Nom;Pr\xE9nom;Classe\r\n"
+                                  ";\"D'ARC; dite \"\"la Pucelle\"\"\";Jeanne;5e B\r\n"
+                                  "DUPONT;MARTIN;Paul;4e A\r\n";
+        const CompteRendu cr = ImporterListe(c, EcrireFichierTest(dossier_, u"i.csv"_qs, octets));
+        QVERIFY2(cr.reussi && cr.message.isEmpty(), qPrintable(cr.message));
+        QCOMPARE(c.NbEleves, 2);
+        QCOMPARE(c.Eleves[1].Nom, u"D'ARC, dite \"la Pucelle\""_qs);
+        QCOMPARE(c.Eleves[1].Prenom, u"Jeanne"_qs);
+        QCOMPARE(c.Eleves[1].Classe, u"5e B"_qs);
+        QVERIFY(c.Eleves[1].DateNaissance.isEmpty());
+        QCOMPARE(c.Eleves[2].NomComplet(), u"DUPONT Paul"_qs);
+        QCOMPARE(c.Eleves[2].Classe, u"4e A"_qs);
     }
 
     void importListeRefusee()

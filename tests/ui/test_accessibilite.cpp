@@ -12,6 +12,8 @@
 #include "session/frmdem2.h"
 #include "session/illustrations.h"
 #include "pagesessai.h"
+#include "referentiel.h"
+#include "views/frmexploit.h"
 #include "views/frmimp.h"
 #include "views/frmliste.h"
 #include "views/frmlivret.h"
@@ -23,10 +25,12 @@
 
 #include <cmath>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTableView>
 
 #include <functional>
 
@@ -148,7 +152,8 @@ private slots:
         QTest::addColumn<QString>("fenetre");
         for (const char *nom : {"frmDem1", "frmDem2 élève", "frmDem2 professeur", "frmSaisieProf",
                                 "frmSaisieProf fiche ouverte", "frmSaisieEleve", "frmAide", "frmAbout", "frmListe",
-                                "frmLivret", "frmLivret signatures et logo", "frmImp"})
+                                "frmLivret", "frmLivret signatures et logo", "frmImp", "frmExploit",
+                                "frmExploit case en cours"})
             QTest::newRow(nom) << QString::fromUtf8(nom);
     }
 
@@ -214,6 +219,30 @@ private slots:
                 w.show();
                 w.findChild<QPushButton *>(u"cmdImage"_qs)->click();
                 w.ouvrirSignatures();
+            }
+            verifier(&w);
+        } else if (fenetre.startsWith(u"frmExploit"_qs)) {
+            ReferentielPages(c);
+            ConstruireDomaines(c);
+            ClasseEssai(c, 4);
+            c.Eleves[1].Maitrise[1] = Oui;
+            EtatImpression e;
+            ImprimanteEssai(e, true);
+            frmExploit w(c, dialogues_, e);
+            // Une sélection validée : la grille a des cases à lire.
+            w.findChild<QListWidget *>(u"lstClasses"_qs)->item(0)->setCheckState(Qt::Checked);
+            w.findChild<QListWidget *>(u"lstDomaines"_qs)->item(0)->setCheckState(Qt::Checked);
+            w.findChild<QPushButton *>(u"cmdValiderTri"_qs)->click();
+            if (fenetre.endsWith(u"en cours"_qs)) {
+                w.show();
+                auto *grille = w.findChild<QTableView *>(u"MSFlexGrid1"_qs);
+                grille->edit(grille->model()->index(0, 3));
+                // L'éditeur de la case n'est pas dans l'arbre du tableau : lu à part.
+                auto *editeur = w.findChild<QLineEdit *>(u"txtSituation"_qs);
+                QVERIFY(editeur);
+                QStringList defauts;
+                Parcourir(QAccessible::queryAccessibleInterface(editeur), u"txtSituation"_qs, defauts);
+                QVERIFY2(defauts.isEmpty(), qPrintable(defauts.join(u'\n')));
             }
             verifier(&w);
         } else if (fenetre == u"frmImp"_qs) {

@@ -117,7 +117,8 @@ private slots:
             << u"Ce programme vous permet de saisir les compétences qui ont été vues en cours et qui sont "
                "maîtrisées par vos élèves. "_qs
             << QStringList{u"En-Tête : "_qs, u"Compétences : "_qs, u"Menu : "_qs, u"Remarque : "_qs,
-                           u"Module Prof et module Elève : "_qs, u"Sauvegardes : "_qs}
+                           u"Module Prof et module Elève : "_qs, u"Importations : "_qs,
+                           u"Sauvegardes : "_qs}
             << u"\t'Ouvrir...' permet de récupérer les données d'un 'fichier-élèves' existant (sans résultat), "
                "sous réserve que ce soit un fichier-texte sous Windows avec champs séparés par point-virgule ou "
                "par tabulation et dans l'ordre : Classe ; Nom ; Prénom ; Date de naissance, (voir Exemple.txt et "

@@ -38,6 +38,27 @@ QByteArray TableGep()
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// L'export XML de la base élèves : 3A DURAND et 3B NOEL ; un élève parti en
+// 2001 et un autre dans « Inactifs » ne sont pas importés.
+QByteArray ExportBaseEleves()
+{
+    QByteArray eleves;
+    QByteArray structures;
+    const char *lignes[][5] = {{"1", "NOEL", "Paul", "", "3B"},
+                               {"2", "ANCIEN", "Luc", "30/06/2001", "3A"},
+                               {"3", "DURAND", "Jeanne", "", "3A"},
+                               {"4", "INACTIF", "Tom", "", "Inactifs"}};
+    for (const auto &l : lignes) {
+        eleves += QByteArray("<ELEVE ELEVE_ID=\"") + l[0] + "\"><NOM_DE_FAMILLE>" + l[1] + "</NOM_DE_FAMILLE><PRENOM>"
+            + l[2] + "</PRENOM><DATE_NAISS>01/01/2013</DATE_NAISS><DATE_SORTIE>" + l[3] + "</DATE_SORTIE></ELEVE>";
+        structures += QByteArray("<STRUCTURES_ELEVE ELEVE_ID=\"") + l[0] + "\"><STRUCTURE><CODE_STRUCTURE>" + l[4]
+            + "</CODE_STRUCTURE><TYPE_STRUCTURE>D</TYPE_STRUCTURE></STRUCTURE></STRUCTURES_ELEVE>";
+    }
+    return "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?><BEE_ELEVES><PARAMETRES><UAJ>0750001A</UAJ>"
+           "<ANNEE_SCOLAIRE>2026</ANNEE_SCOLAIRE></PARAMETRES><DONNEES><ELEVES>"
+        + eleves + "</ELEVES><STRUCTURES>" + structures + "</STRUCTURES></DONNEES></BEE_ELEVES>";
+}
+
 } // namespace
 
 class TestMenu : public QObject, public BancProf
@@ -147,6 +168,18 @@ private slots:
         QTest::newRow("fichier global abîmé") << u"abime.b2i"_qs << QByteArray("n'importe quoi\r\n") << 0 << -1
                                                << u"Le fichier"_qs;
         QTest::newRow("liste vide") << u"vide.csv"_qs << QByteArray("\r\n") << 2 << -1 << u"La liste"_qs;
+        // Un tableur : colonnes dans son ordre, reconnues par leurs intitulés.
+        QTest::newRow("liste à intitulés") << u"liste.csv"_qs
+                                           << QByteArray("Nom,Pr\xC3\xA9nom,Classe\r\nDURAND,Jeanne,3A\r\nNOEL,Paul,3B\r\n")
+                                           << 2 << 2 << QString();
+        QTest::newRow("export de la base élèves .xml") << u"ElevesSansAdresses.xml"_qs << ExportBaseEleves() << 4 << 2
+                                                       << QString();
+        QTest::newRow("export de la base élèves abîmé")
+            << u"ElevesSansAdresses.xml"_qs << ExportBaseEleves().chopped(20) << 4 << -1 << u"Le fichier"_qs;
+        QTest::newRow("archive abîmée") << u"ElevesSansAdresses.zip"_qs << QByteArray("PK\x03\x04 abîmée") << 4 << -1
+                                        << u"L'archive"_qs;
+        // Le filtre de l'export ne change rien à l'extension : une liste reste une liste.
+        QTest::newRow("liste sous le filtre de l'export") << u"liste.csv"_qs << liste << 4 << 2 << QString();
     }
 
     void ouvrirUnFichier()
@@ -188,8 +221,8 @@ private slots:
         QCOMPARE(fenetre_->windowTitle(), u"Ruve da Zazudedodov ["_qs + chemin + u']');
         QVERIFY(!c_.DocumentModifie);
         QCOMPARE(classes().first(), filtre == 0 ? u"6A"_qs : u"3A"_qs);
-        if (filtre == 3) {
-            // Le code de l'établissement vient du fichier GEP ; la première classe est choisie.
+        if (filtre == 3 || nom.startsWith(u"ElevesSansAdresses"_qs)) {
+            // Le code de l'établissement vient du fichier GEP ou de l'export ; la première classe est choisie.
             QCOMPARE(controle<QLineEdit>("txtCode")->text(), u"0750001A"_qs);
             QCOMPARE(controle<QComboBox>("cmbClasse")->currentText(), u"3A"_qs);
         }

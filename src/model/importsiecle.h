@@ -1,0 +1,36 @@
+#pragma once
+
+#include "compet.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QDate>
+#include <QString>
+
+// Export XML de la base élèves nationale : ElevesSansAdresses.xml, téléchargé
+// dans un .zip qui ne contient que lui. On lit le .zip tel quel, ou le .xml seul.
+//
+// Construit un document sans résultat : les élèves inscrits dans une classe
+// (la structure de type « D », sauf la pseudo-classe « Inactifs »), moins ceux
+// dont la date de sortie est passée au jour de l'importation (`jour`) ; une
+// date de sortie illisible n'écarte personne. Le nom est le nom d'usage quand
+// il y en a un, sinon le nom de famille. Les élèves sont rangés par classe
+// (dans l'ordre des codes, « 6A2 » avant « 6A10 »), puis par nom et prénom :
+// l'export suit l'ordre des identifiants, qui ne dit rien au professeur. Le code
+// de l'établissement (UAJ) et l'année scolaire (« 2026 » donne « 2026/2027 »)
+// viennent de l'export ; les autres champs de l'en-tête ne changent pas.
+//
+// Refus, document inchangé : extension autre que .zip ou .xml (sans casse),
+// archive qui n'est pas un seul fichier XML ou qui se décompresse au-delà de
+// 64 Mo, XML abîmé, encodage inconnu, racine autre que BEE_ELEVES, aucun
+// élève dans une classe, plus de 2000 élèves.
+CompteRendu ImporterSiecle(Compet &c, const QString &chemin, QDate jour = QDate::currentDate());
+
+// Le fichier XML que contient l'archive `zip` (ses octets, lus en mémoire) :
+// une seule entrée, nommée « *.xml », dont la lecture s'arrête à 64 Mo quoi
+// que l'archive annonce. `nom` sert aux messages.
+CompteRendu ExtraireXmlSiecle(QByteArrayView zip, const QString &nom, QByteArray &xml);
+
+// Le document que décrivent les octets de l'export XML, selon les règles
+// d'ImporterSiecle ; `nom` sert aux messages.
+CompteRendu LireXmlSiecle(Compet &c, QByteArrayView xml, const QString &nom, QDate jour = QDate::currentDate());

@@ -1,0 +1,416 @@
+#include "tableaucroisepages.h"
+
+#include "tableaucroise.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// Blanc entre le texte et les traits d'une case, en twips (1 mm et un demi).
+constexpr double RetraitX = 60.0;
+constexpr double RetraitY = 30.0;
+// Écart entre le titre et le tableau, et entre le tableau et le pied de page.
+constexpr double Ecart = 120.0;
+// Aucune colonne plus étroite que 5 mm : une case vide se voit encore.
+constexpr double LargeurMin = 280.0;
+// Les colonnes reprises ne prennent jamais plus de cette part de la largeur :
+// il reste toujours de la place pour les résultats.
+constexpr double PartReprises = 0.45;
+// Colonnes d'identité reprises sur chaque page : N°, Classe, Nom & Prénom(s).
+constexpr int NbReprises = 3;
+
+Police EnGras(Police p)
+{
+    p.gras = true;
+    return p;
+}
+
+// Mesures des textes d'une page ou d'un tableau : les mêmes textes (« Oui »,
+// « C 12 », les classes) reviennent dans des milliers de cases.
+class Mesures
+{
+public:
+    Mesures(Mesureur &m, const Police &normale) : m_(m), normale_(normale), gras_(EnGras(normale)) {}
+
+    const Police &police(bool gras) const { return gras ? gras_ : normale_; }
+    double largeur(const QString &texte, bool gras)
+    {
+        if (texte.isEmpty())
+            return 0;
+        QHash<QString, double> &cache = gras ? gras_cache_ : normale_cache_;
+        const auto it = cache.constFind(texte);
+        if (it != cache.cend())
+            return *it;
+        const double l = m_.largeur(texte, police(gras));
+        cache.insert(texte, l);
+        return l;
+    }
+    // Le texte coupé, terminé par « … », pour tenir dans `place`.
+    QString ajuste(const QString &texte, bool gras, double place)
+    {
+        if (largeur(texte, gras) <= place)
+            return texte;
+        const QString points = QStringLiteral("…");
+        qsizetype bas = 0;
+        qsizetype haut = texte.size() - 1;
+        while (bas < haut) {
+            const qsizetype milieu = (bas + haut + 1) / 2;
+            if (m_.largeur(texte.left(milieu) + points, police(gras)) <= place)
+                bas = milieu;
+            else
+                haut = milieu - 1;
+        }
+        if (bas == 0)
+            return m_.largeur(points, police(gras)) <= place ? points : QString();
+        return texte.left(bas) + points;
+    }
+
+private:
+    Mesureur &m_;
+    Police normale_;
+    Police gras_;
+    QHash<QString, double> normale_cache_;
+    QHash<QString, double> gras_cache_;
+};
+
+// La ligne des taux écrit son libellé sur les trois colonnes d'identité,
+// dont les deux premières sont vides : le libellé n'élargit pas les noms.
+bool LigneFusionnee(const TableauCroise &t, int ligne)
+{
+    return ligne == t.ligneTaux() && ligne < t.nbLignes() && t.nbColonnes() >= NbReprises
+           && t.cellule(ligne, 0).isEmpty() && t.cellule(ligne, 1).isEmpty();
+}
+
+bool EnGrasLigne(const TableauCroise &t, int ligne)
+{
+    return ligne == 0 || ligne == t.ligneTaux();
+}
+
+enum class Alignement { Gauche, Centre, Droite };
+
+Alignement AlignementCase(const TableauCroise &t, int ligne, int colonne)
+{
+    if (colonne >= NbReprises && colonne <= t.colonneNbMaitrise())
+        return Alignement::Centre;
+    if (ligne == 0)
+        return colonne == t.colonneBilan() ? Alignement::Centre : Alignement::Gauche;
+    if (colonne == 0 || colonne == t.colonneBilan())
+        return Alignement::Droite;
+    return Alignement::Gauche;
+}
+
+// Un texte coupé entre ses mots pour tenir dans `place` ; un mot plus long
+// que la place est lui-même coupé.
+QStringList Couper(Mesures &mesures, const QString &texte, double place)
+{
+    QStringList lignes;
+    QString ligne;
+    for (const QString &mot : texte.split(u' ', Qt::SkipEmptyParts)) {
+        const QString essai = ligne.isEmpty() ? mot : ligne + u' ' + mot;
+        if (ligne.isEmpty() || mesures.largeur(essai, false) <= place) {
+            ligne = essai;
+            continue;
+        }
+        lignes << ligne;
+        ligne = mot;
+    }
+    if (!ligne.isEmpty() || lignes.isEmpty())
+        lignes << ligne;
+    for (QString &l : lignes)
+        l = mesures.ajuste(l, false, place);
+    return lignes;
+}
+
+const QString TitreLegende = QStringLiteral("Légende des colonnes");
+
+double HauteurLigne(Mesureur &m, const Police &p)
+{
+    return std::max(m.hauteur(p), m.hauteur(EnGras(p))) + 2 * RetraitY;
+}
+
+Police PoliceTitre(const Police &p)
+{
+    Police titre = EnGras(p);
+    titre.taille = p.taille + 2;
+    return titre;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- orientation
+
+GeometriePage GeometrieOrientee(const GeometriePage &paysage, Orientation orientation)
+{
+    if (orientation == Orientation::Paysage)
+        return paysage;
+    GeometriePage g = paysage;
+    std::swap(g.LargeurPapier, g.HauteurPapier);
+    std::swap(g.MargeGauche, g.MargeHaut);
+    std::swap(g.MargeDroite, g.MargeBas);
+    std::swap(g.LargeurImpression, g.HauteurImpression);
+    std::swap(g.DecalageX, g.DecalageY);
+    return g;
+}
+
+// ---------------------------------------------------------------- pagination
+
+int PaginationTableauCroise::nbTranchesLignes() const
+{
+    return std::max(1, (nbLignes + lignesParPage - 1) / lignesParPage);
+}
+
+int PaginationTableauCroise::nbPagesTableau() const
+{
+    return nbTranchesLignes() * int(std::max<qsizetype>(1, tranches.size()));
+}
+
+int PaginationTableauCroise::nbPagesLegende() const
+{
+    return int((legende.size() + lignesLegendeParPage - 1) / lignesLegendeParPage);
+}
+
+int PaginationTableauCroise::nbPages() const
+{
+    return nbPagesTableau() + nbPagesLegende();
+}
+
+int PaginationTableauCroise::trancheColonnes(int page) const
+{
+    return (page - 1) % int(std::max<qsizetype>(1, tranches.size()));
+}
+
+int PaginationTableauCroise::trancheLignes(int page) const
+{
+    return (page - 1) / int(std::max<qsizetype>(1, tranches.size()));
+}
+
+int PaginationTableauCroise::premiereLigne(int page) const
+{
+    return trancheLignes(page) * lignesParPage + 1;
+}
+
+int PaginationTableauCroise::derniereLigne(int page) const
+{
+    return std::min(nbLignes, (trancheLignes(page) + 1) * lignesParPage);
+}
+
+PaginationTableauCroise PaginerTableauCroise(const TableauCroise &t, const ParametresTableauCroise &p,
+                                             Mesureur &m)
+{
+    PaginationTableauCroise pagination;
+    const double W = p.geometrie.LargeurImpression;
+    const double H = p.geometrie.HauteurImpression;
+    const int colonnes = t.nbColonnes();
+    pagination.nbLignes = std::max(0, t.nbLignes() - 1);
+
+    // Largeurs : le plus long texte de chaque colonne, intitulé compris.
+    Mesures mesures(m, p.police);
+    pagination.largeurs.fill(0.0, colonnes);
+    for (int l = 0; l < t.nbLignes(); ++l) {
+        const bool gras = EnGrasLigne(t, l);
+        const bool fusionnee = LigneFusionnee(t, l);
+        for (int col = 0; col < colonnes; ++col) {
+            if (fusionnee && col < NbReprises)
+                continue;
+            double &largeur = pagination.largeurs[col];
+            largeur = std::max(largeur, mesures.largeur(t.cellule(l, col), gras));
+        }
+    }
+    for (double &largeur : pagination.largeurs)
+        largeur = std::max(LargeurMin, largeur + 2 * RetraitX);
+
+    const int reprises = std::min(NbReprises, colonnes);
+    for (int col = 0; col < reprises; ++col)
+        pagination.colonnesReprises.append(col);
+    const auto largeurReprises = [&pagination, reprises] {
+        double somme = 0;
+        for (int col = 0; col < reprises; ++col)
+            somme += pagination.largeurs[col];
+        return somme;
+    };
+    // Le libellé de la ligne des taux tient sur les colonnes reprises : la
+    // colonne des noms s'élargit au besoin.
+    if (reprises == NbReprises && LigneFusionnee(t, t.ligneTaux())) {
+        const double libelle = mesures.largeur(t.cellule(t.ligneTaux(), 2), true) + 2 * RetraitX;
+        pagination.largeurs[2] += std::max(0.0, libelle - largeurReprises());
+    }
+    // Des colonnes reprises trop larges (noms très longs, grande police) se
+    // réduisent, les plus larges d'abord, jusqu'à une même borne ; leurs
+    // textes seront coupés.
+    if (reprises > 0 && largeurReprises() > PartReprises * W) {
+        QList<double> triees = pagination.largeurs.mid(0, reprises);
+        std::sort(triees.begin(), triees.end());
+        double reste = PartReprises * W;
+        double borne = LargeurMin;
+        for (qsizetype k = 0; k < triees.size(); ++k) {
+            const double part = reste / double(triees.size() - k);
+            if (triees[k] > part) {
+                borne = std::max(LargeurMin, part);
+                break;
+            }
+            reste -= triees[k];
+        }
+        for (int col = 0; col < reprises; ++col)
+            pagination.largeurs[col] = std::min(pagination.largeurs[col], borne);
+    }
+    // Toute autre colonne tient sur une page à côté des colonnes reprises.
+    const double place = std::max(LargeurMin, W - largeurReprises());
+    for (int col = reprises; col < colonnes; ++col)
+        pagination.largeurs[col] = std::min(pagination.largeurs[col], place);
+
+    // Tranches de colonnes : autant qu'il en tient à côté des colonnes reprises.
+    QList<int> tranche;
+    double x = largeurReprises();
+    for (int col = reprises; col < colonnes; ++col) {
+        if (!tranche.isEmpty() && x + pagination.largeurs[col] > W) {
+            pagination.tranches.append(tranche);
+            tranche.clear();
+            x = largeurReprises();
+        }
+        tranche.append(col);
+        x += pagination.largeurs[col];
+    }
+    pagination.tranches.append(tranche);
+
+    // Lignes : sous le titre et les intitulés, au-dessus du pied de page.
+    pagination.hauteurLigne = HauteurLigne(m, p.police);
+    pagination.hautTableau = p.titre.isEmpty() ? 0.0 : m.hauteur(PoliceTitre(p.police)) + Ecart;
+    const double pied = m.hauteur(p.police) + Ecart;
+    const double dispo = H - pagination.hautTableau - pagination.hauteurLigne - pied;
+    pagination.lignesParPage = std::max(1, int(std::floor(dispo / pagination.hauteurLigne)));
+
+    // La légende : l'intitulé de chaque colonne de compétence, puis son texte.
+    const int k = std::min(t.nbCompetences(), int(p.competences.size()));
+    for (int j = 0; j < k && t.nbLignes() > 0; ++j)
+        pagination.largeurIntitules = std::max(pagination.largeurIntitules,
+                                               mesures.largeur(t.cellule(0, 3 + j), true) + Ecart);
+    pagination.largeurIntitules = std::min(pagination.largeurIntitules, 0.3 * W);
+    const double placeTexte = W - pagination.largeurIntitules;
+    for (int j = 0; j < k && t.nbLignes() > 0; ++j) {
+        const QStringList lignes = Couper(mesures, p.competences[j], placeTexte);
+        for (qsizetype n = 0; n < lignes.size(); ++n)
+            pagination.legende.append({n == 0 ? t.cellule(0, 3 + j) : QString(), lignes[n]});
+    }
+    const double dispoLegende = H - pagination.hautTableau - m.hauteur(EnGras(p.police)) - Ecart - pied;
+    pagination.lignesLegendeParPage = std::max(1, int(std::floor(dispoLegende / m.hauteur(p.police))));
+    return pagination;
+}
+
+// ---------------------------------------------------------------- pages
+
+PageDessin PageTableauCroise(const TableauCroise &t, const ParametresTableauCroise &p,
+                             const PaginationTableauCroise &pagination, int page, Mesureur &m)
+{
+    PageDessin dessin;
+    dessin.largeur = p.geometrie.LargeurImpression;
+    dessin.hauteur = p.geometrie.HauteurImpression;
+    const double W = dessin.largeur;
+    const double H = dessin.hauteur;
+    Mesures mesures(m, p.police);
+
+    if (!p.titre.isEmpty()) {
+        const Police titre = PoliceTitre(p.police);
+        Mesures mesuresTitre(m, titre);
+        dessin.texte(0, 0, mesuresTitre.ajuste(p.titre, false, W), titre);
+    }
+    const QString numero = QStringLiteral("Page %1 / %2").arg(page).arg(pagination.nbPages());
+    dessin.texte((W - mesures.largeur(numero, false)) / 2, H - m.hauteur(p.police), numero, p.police);
+
+    if (page > pagination.nbPagesTableau()) {
+        // Une page de la légende.
+        double y = pagination.hautTableau;
+        dessin.texte(0, y, TitreLegende, mesures.police(true));
+        y += m.hauteur(mesures.police(true)) + Ecart;
+        const qsizetype debut = qsizetype(page - pagination.nbPagesTableau() - 1) * pagination.lignesLegendeParPage;
+        const qsizetype fin = std::min(pagination.legende.size(), debut + pagination.lignesLegendeParPage);
+        for (qsizetype n = debut; n < fin; ++n) {
+            const LigneLegende &ligne = pagination.legende[n];
+            if (!ligne.intitule.isEmpty())
+                dessin.texte(0, y, mesures.ajuste(ligne.intitule, true, pagination.largeurIntitules - Ecart),
+                             mesures.police(true));
+            dessin.texte(pagination.largeurIntitules, y, ligne.texte, p.police);
+            y += m.hauteur(p.police);
+        }
+        return dessin;
+    }
+
+    // Les colonnes de la page et leurs bords.
+    QList<int> colonnes = pagination.colonnesReprises;
+    if (!pagination.tranches.isEmpty())
+        colonnes += pagination.tranches[pagination.trancheColonnes(page)];
+    QList<double> bords{0.0};
+    for (int col : colonnes)
+        bords.append(bords.constLast() + pagination.largeurs[col]);
+    const double largeurTableau = bords.constLast();
+
+    // Les lignes de la page, sous la ligne des intitulés.
+    QList<int> lignes{0};
+    for (int l = pagination.premiereLigne(page); l <= pagination.derniereLigne(page); ++l)
+        lignes.append(l);
+    const double h = pagination.hauteurLigne;
+    const double haut = pagination.hautTableau;
+    const int reprises = int(pagination.colonnesReprises.size());
+
+    int rangFusionne = -1;
+    for (int i = 0; i < lignes.size(); ++i) {
+        const int l = lignes[i];
+        const double y = haut + i * h + RetraitY;
+        const bool gras = EnGrasLigne(t, l);
+        int debut = 0;
+        if (reprises == NbReprises && LigneFusionnee(t, l)) {
+            rangFusionne = i;
+            const QString libelle = mesures.ajuste(t.cellule(l, 2), true, bords[NbReprises] - 2 * RetraitX);
+            dessin.texte(RetraitX, y, libelle, mesures.police(true));
+            debut = NbReprises;
+        }
+        for (int j = debut; j < colonnes.size(); ++j) {
+            const int col = colonnes[j];
+            const QString &texte = t.cellule(l, col);
+            if (texte.isEmpty())
+                continue;
+            const double place = bords[j + 1] - bords[j] - 2 * RetraitX;
+            const QString ajuste = mesures.ajuste(texte, gras, place);
+            const double largeur = mesures.largeur(ajuste, gras);
+            double x = bords[j] + RetraitX;
+            switch (AlignementCase(t, l, col)) {
+            case Alignement::Gauche: break;
+            case Alignement::Centre: x += (place - largeur) / 2; break;
+            case Alignement::Droite: x += place - largeur; break;
+            }
+            dessin.texte(x, y, ajuste, mesures.police(gras));
+        }
+    }
+
+    // Les traits : le cadre, une règle sous chaque ligne, une entre chaque
+    // colonne (interrompue là où la ligne des taux réunit les colonnes reprises).
+    const double bas = haut + lignes.size() * h;
+    dessin.rectangle(0, haut, largeurTableau, bas - haut);
+    for (int i = 1; i < lignes.size(); ++i)
+        dessin.ligne(0, haut + i * h, largeurTableau, haut + i * h);
+    for (int j = 1; j < colonnes.size(); ++j) {
+        const double x = bords[j];
+        if (rangFusionne >= 0 && j < NbReprises) {
+            const double hautFusion = haut + rangFusionne * h;
+            dessin.ligne(x, haut, x, hautFusion);
+            if (hautFusion + h < bas)
+                dessin.ligne(x, hautFusion + h, x, bas);
+        } else {
+            dessin.ligne(x, haut, x, bas);
+        }
+    }
+    return dessin;
+}
+
+QList<PageDessin> PagesTableauCroise(const TableauCroise &t, const ParametresTableauCroise &p)
+{
+    Mesureur m;
+    const PaginationTableauCroise pagination = PaginerTableauCroise(t, p, m);
+    QList<PageDessin> pages;
+    for (int page = 1; page <= pagination.nbPages(); ++page)
+        pages.append(PageTableauCroise(t, p, pagination, page, m));
+    return pages;
+}
