@@ -113,6 +113,8 @@ void frmFusion::construireFenetre()
     auto *lblDrvList = Etiquette(Frame1, QStringLiteral("lblDrvList"), QStringLiteral("&Volume :"), choix_->volumes());
     auto *lblDirList = Etiquette(Frame1, QStringLiteral("lblDirList"), QStringLiteral("&Dossiers :"), choix_->arbre());
     filList = ListeFichiers(Frame1, QStringLiteral("filList"));
+    // Une liste ne prend pas le nom de son étiquette : on le lui donne.
+    filList->setAccessibleName(QStringLiteral("Fichiers du dossier choisi"));
     filList->setSelectionMode(QAbstractItemView::NoSelection);
     auto *lblFilList =
         Etiquette(Frame1, QStringLiteral("lblFilList"), QStringLiteral("Fichiers du dossier choisi :"), filList);
@@ -154,6 +156,7 @@ void frmFusion::construireFenetre()
         QStringLiteral("Frame2"));
     Frame2->setToolTip(QStringLiteral("Espace coche ou décoche le fichier en surbrillance"));
     lstFoundFiles = ListeFichiers(Frame2, QStringLiteral("lstFoundFiles"));
+    lstFoundFiles->setAccessibleName(QStringLiteral("Fichiers trouvés"));
     lstFoundFiles->setAccessibleDescription(QStringLiteral("Espace coche ou décoche le fichier en surbrillance"));
     lblfound = Etiquette(Frame2, QStringLiteral("lblfound"), QStringLiteral("Fichiers trouvés :"), lstFoundFiles);
     lblCount = Compteur(Frame2, QStringLiteral("lblCount"), QStringLiteral("Nombre de fichiers trouvés"));
@@ -180,6 +183,7 @@ void frmFusion::construireFenetre()
     Frame3 = Nommer(new QGroupBox(QStringLiteral("&3 - Valider la sélection par '&3- Fusionner'"), this),
                     QStringLiteral("Frame3"));
     lstAddFiles = ListeFichiers(Frame3, QStringLiteral("lstAddFiles"));
+    lstAddFiles->setAccessibleName(QStringLiteral("Fichiers à fusionner"));
     lblFusionnes = Etiquette(Frame3, QStringLiteral("lblFusionnes"), QStringLiteral("Fichiers à fusionner :"),
                              lstAddFiles);
     lblCountFusion =

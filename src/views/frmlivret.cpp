@@ -436,6 +436,9 @@ void frmLivret::afficherEleve(int eleve)
     }
     c_.EleveCourant = std::clamp(eleve, 1, c_.NbEleves);
     lblCptEleve->setText(TexteCompteur(c_.EleveCourant, c_.NbEleves));
+    // Les « _ » du compteur ne se lisent pas : le lecteur d'écran dit la phrase.
+    lblCptEleve->setAccessibleName(
+        QStringLiteral("Fiche %1 sur %2 : %3").arg(c_.EleveCourant).arg(c_.NbEleves).arg(c_.Eleves[c_.EleveCourant].NomComplet()));
     compterEleve(c_.EleveCourant);
     redessiner();
     majNavigation();

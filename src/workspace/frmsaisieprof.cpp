@@ -436,6 +436,8 @@ void frmSaisieProf::eclater()
         Avancement avancement(this, QStringLiteral("Écriture des fichiers-élèves..."));
         rapport = EclaterFichierGlobal(c_, dossier, avancement.rappel());
     }
+    // Des fichiers écrits sur le disque : l'historique repart de zéro.
+    viderHistorique(c_.DocumentModifie);
     if (!rapport.compteRendu.message.isEmpty())
         dialogues_.information(this, Titre, rapport.compteRendu.message,
                                rapport.compteRendu.reussi ? Icone::Information : Icone::Avertissement);

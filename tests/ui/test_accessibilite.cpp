@@ -13,6 +13,8 @@
 #include "session/illustrations.h"
 #include "pagesessai.h"
 #include "referentiel.h"
+#include "exchange/frmeclater.h"
+#include "exchange/frmfusion.h"
 #include "views/frmexploit.h"
 #include "views/frmimp.h"
 #include "views/frmliste.h"
@@ -153,7 +155,7 @@ private slots:
         for (const char *nom : {"frmDem1", "frmDem2 élève", "frmDem2 professeur", "frmSaisieProf",
                                 "frmSaisieProf fiche ouverte", "frmSaisieEleve", "frmAide", "frmAbout", "frmListe",
                                 "frmLivret", "frmLivret signatures et logo", "frmImp", "frmExploit",
-                                "frmExploit case en cours"})
+                                "frmExploit case en cours", "frmFusion", "frmEclater"})
             QTest::newRow(nom) << QString::fromUtf8(nom);
     }
 
@@ -244,6 +246,14 @@ private slots:
                 Parcourir(QAccessible::queryAccessibleInterface(editeur), u"txtSituation"_qs, defauts);
                 QVERIFY2(defauts.isEmpty(), qPrintable(defauts.join(u'\n')));
             }
+            verifier(&w);
+        } else if (fenetre == u"frmFusion"_qs) {
+            c.NomFichier = fichierEssai();
+            frmFusion w(c, dialogues_);
+            verifier(&w);
+        } else if (fenetre == u"frmEclater"_qs) {
+            c.NomFichier = fichierEssai();
+            frmEclater w(c, dialogues_);
             verifier(&w);
         } else if (fenetre == u"frmImp"_qs) {
             EtatImpression e;
