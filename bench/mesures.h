@@ -11,9 +11,13 @@
 #include <string>
 
 // Dossier des fichiers de mesure : en mémoire (tmpfs) quand c'est possible,
-// pour mesurer le programme et non le disque.
+// pour mesurer le programme et non le disque. TESSERA_BENCH_DOSSIER en donne
+// un autre, pour mesurer sur un vrai disque.
 inline QString DossierMesures()
 {
+    const QString choisi = qEnvironmentVariable("TESSERA_BENCH_DOSSIER");
+    if (!choisi.isEmpty() && QDir(choisi).exists())
+        return choisi;
     const QString shm = QStringLiteral("/dev/shm");
     return QDir(shm).exists() ? shm : QDir::tempPath();
 }

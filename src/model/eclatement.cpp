@@ -74,7 +74,10 @@ RapportEclatement EclaterFichierGlobal(const Compet &c, const QString &dossier,
         ligne.clear();
         ecrivain.ajouterLigne(ligne, e);
         marque = OterMarque(ligne) || marque;
-        if (CompteRendu cr = EcrireFichierTexte(chemin.chemin, ligne); !cr) {
+        // Le disque n'est attendu qu'une fois, à la fin : des milliers de
+        // fichiers confirmés un à un prendraient des secondes, et le fichier
+        // global, intact, permet toujours de recommencer.
+        if (CompteRendu cr = EcrireFichierTexte(chemin.chemin, ligne, Synchronisation::Differee); !cr) {
             r.nonEcrits.append({i, cr.message});
             continue;
         }
@@ -89,6 +92,7 @@ RapportEclatement EclaterFichierGlobal(const Compet &c, const QString &dossier,
             r.fichiers.append(chemin.chemin);
         ecritPar.insert(chemin.chemin, i);
     }
+    const CompteRendu disque = r.fichiers.isEmpty() ? CompteRendu{} : SynchroniserDisque(dossier);
     if (progression)
         progression(c.NbEleves, c.NbEleves);
 
@@ -113,7 +117,9 @@ RapportEclatement EclaterFichierGlobal(const Compet &c, const QString &dossier,
     if (marque)
         lignes << QStringLiteral("Dans certains fichiers, le premier caractère a été remplacé par « ? » : il aurait "
                                  "été pris pour une marque d'encodage à la relecture.");
-    r.compteRendu.reussi = r.nonEcrits.isEmpty();
+    if (!disque)
+        lignes << QString() << disque.message;
+    r.compteRendu.reussi = r.nonEcrits.isEmpty() && disque.reussi;
     r.compteRendu.message = lignes.join(u'\n');
     return r;
 }

@@ -6,7 +6,11 @@
 #include <QSaveFile>
 #include <QStorageInfo>
 
+#include <atomic>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 QString NomAffiche(const QString &chemin)
 {
@@ -118,38 +122,96 @@ QByteArrayView SansBlancs(QByteArrayView ligne)
     return ligne.sliced(debut);
 }
 
-CompteRendu EcrireFichierTexte(const QString &chemin, const QByteArray &contenu)
+namespace {
+
+CompteRendu EchecEcriture(const QString &chemin, qsizetype taille)
 {
     const QString nom = NomAffiche(chemin);
+    const QStorageInfo volume(QFileInfo(chemin).absolutePath());
+    if (volume.isValid() && volume.bytesAvailable() < taille + 4096)
+        return CompteRendu::echec(
+            QStringLiteral("L'enregistrement de « %1 » a échoué : le disque est plein. "
+                           "Le fichier précédent est intact. Libérez de la place ou enregistrez "
+                           "ailleurs.")
+                .arg(nom));
+    return CompteRendu::echec(
+        QStringLiteral("L'enregistrement de « %1 » a échoué (disque retiré ou protégé en écriture ?). "
+                       "Le fichier précédent est intact.")
+            .arg(nom));
+}
+
+CompteRendu DossierInaccessible(const QString &chemin)
+{
+    return CompteRendu::echec(QStringLiteral("Impossible d'enregistrer « %1 » : le dossier n'existe pas "
+                                             "ou n'est pas accessible en écriture.")
+                                  .arg(NomAffiche(chemin)));
+}
+
+// Le temporaire d'une écriture différée : caché, dans le dossier du fichier
+// (le renommage doit rester sur le même disque), propre au processus.
+QString NomTemporaire(const QString &chemin)
+{
+    static std::atomic<unsigned> compteur{0};
+    const QFileInfo info(chemin);
+    return info.absoluteDir().filePath(QStringLiteral(".%1.tessera-%2-%3")
+                                           .arg(info.fileName())
+                                           .arg(::getpid())
+                                           .arg(compteur.fetch_add(1)));
+}
+
+CompteRendu EcrireDiffere(const QString &chemin, const QByteArray &contenu)
+{
+    const QString temporaire = NomTemporaire(chemin);
+    QFile fichier(temporaire);
+    // Créé avec les droits ordinaires (ceux du masque de l'utilisateur), comme
+    // le ferait QSaveFile pour un nouveau fichier.
+    if (!fichier.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return DossierInaccessible(chemin);
+    const bool ecrit = fichier.write(contenu) == contenu.size() && fichier.flush();
+    fichier.close();
+    if (!ecrit || fichier.error() != QFileDevice::NoError
+        || std::rename(QFile::encodeName(temporaire).constData(), QFile::encodeName(chemin).constData()) != 0) {
+        QFile::remove(temporaire);
+        return EchecEcriture(chemin, contenu.size());
+    }
+    return {};
+}
+
+} // namespace
+
+CompteRendu EcrireFichierTexte(const QString &chemin, const QByteArray &contenu, Synchronisation synchronisation)
+{
     if (QFileInfo(chemin).isDir())
         return CompteRendu::echec(
-            QStringLiteral("Impossible d'enregistrer « %1 » : c'est un dossier.").arg(nom));
+            QStringLiteral("Impossible d'enregistrer « %1 » : c'est un dossier.").arg(NomAffiche(chemin)));
+    if (synchronisation == Synchronisation::Differee)
+        return EcrireDiffere(chemin, contenu);
     QSaveFile fichier(chemin);
     if (!fichier.open(QIODevice::WriteOnly))
-        return CompteRendu::echec(
-            QStringLiteral("Impossible d'enregistrer « %1 » : le dossier n'existe pas "
-                           "ou n'est pas accessible en écriture.")
-                .arg(nom));
+        return DossierInaccessible(chemin);
     // QSaveFile garde les petites écritures dans son tampon : sans flush()
     // explicite, un disque plein ne se voit qu'à commit(), qui ne le signale
     // pas toujours. On vérifie donc chaque étape avant de remplacer le fichier.
     const bool ecrit = fichier.write(contenu) == contenu.size() && fichier.flush();
     if (!ecrit || !fichier.commit()) {
         fichier.cancelWriting();
-        const QString dossier = QFileInfo(chemin).absolutePath();
-        const QStorageInfo volume(dossier);
-        if (volume.isValid() && volume.bytesAvailable() < contenu.size() + 4096)
-            return CompteRendu::echec(
-                QStringLiteral("L'enregistrement de « %1 » a échoué : le disque est plein. "
-                               "Le fichier précédent est intact. Libérez de la place ou enregistrez "
-                               "ailleurs.")
-                    .arg(nom));
-        return CompteRendu::echec(
-            QStringLiteral("L'enregistrement de « %1 » a échoué (disque retiré ou protégé en écriture ?). "
-                           "Le fichier précédent est intact.")
-                .arg(nom));
+        return EchecEcriture(chemin, contenu.size());
     }
     return {};
+}
+
+CompteRendu SynchroniserDisque(const QString &dossier)
+{
+    const int fd = ::open(QFile::encodeName(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool ok = fd >= 0 && ::syncfs(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (ok)
+        return {};
+    return CompteRendu::echec(QStringLiteral("L'écriture sur le disque des fichiers de « %1 » n'a pas pu être "
+                                             "confirmée (disque retiré ou défectueux ?) : vérifiez-les avant de "
+                                             "vous en servir.")
+                                  .arg(NomAffiche(dossier)));
 }
 
 bool NomFichierInutilisable(const QString &chemin)

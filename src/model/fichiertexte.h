@@ -45,7 +45,20 @@ QByteArrayView SansBlancs(QByteArrayView ligne);
 
 // Écrit `contenu` par un fichier temporaire remplacé d'un coup : une erreur
 // laisse l'ancien fichier intact.
-CompteRendu EcrireFichierTexte(const QString &chemin, const QByteArray &contenu);
+//
+// `Immediate` (QSaveFile) attend que le disque confirme chaque fichier.
+// `Differee` fait de même (un temporaire caché dans le dossier, vérifié puis
+// renommé) sans attendre le disque à chaque fichier : pour écrire des milliers
+// de fichiers d'un coup, à condition d'appeler ensuite SynchroniserDisque,
+// qui attend le disque une seule fois pour tous.
+enum class Synchronisation { Immediate, Differee };
+CompteRendu EcrireFichierTexte(const QString &chemin, const QByteArray &contenu,
+                               Synchronisation synchronisation = Synchronisation::Immediate);
+
+// Attend que le système de fichiers qui porte `dossier` ait écrit sur le
+// disque tout ce qu'il garde en mémoire ; un échec (disque retiré, erreur
+// d'écriture) est rapporté.
+CompteRendu SynchroniserDisque(const QString &dossier);
 
 // Vrai quand la partie nom du chemin commence par « . » : ni lu ni écrit.
 bool NomFichierInutilisable(const QString &chemin);

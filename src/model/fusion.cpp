@@ -10,6 +10,9 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <filesystem>
+#include <system_error>
+
 namespace {
 
 // Au-delà, le rapport résume : une boîte de message doit tenir à l'écran.
@@ -143,6 +146,34 @@ CompteRendu CopierEtVerifier(const QString &source, const QString &cible)
     return {};
 }
 
+CompteRendu DeplacerEnSauvegarde(const QString &source, const QString &cible)
+{
+    const QFileInfo avant(source);
+    const qint64 taille = avant.size();
+    // Un renommage dans le même dossier : rien n'est réécrit, la sauvegarde
+    // porte les octets mêmes du fichier, et une ancienne sauvegarde est
+    // remplacée d'un coup. Rien à attendre du disque, même pour mille fichiers.
+    std::error_code erreur;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(source).toStdString()),
+                            std::filesystem::path(QFile::encodeName(cible).toStdString()), erreur);
+    if (!erreur) {
+        const QFileInfo apres(cible);
+        if (!QFileInfo::exists(source) && apres.isFile() && apres.size() == taille)
+            return {};
+        return CompteRendu::echec(
+            QStringLiteral("« %1 » ne correspond pas à « %2 » une fois renommé.").arg(NomAffiche(cible), NomAffiche(source)));
+    }
+    // Renommage refusé (système de fichiers qui ne le permet pas) : copie
+    // vérifiée, puis suppression.
+    if (CompteRendu copie = CopierEtVerifier(source, cible); !copie)
+        return copie;
+    if (!QFile::remove(source))
+        return CompteRendu::echec(QStringLiteral("Il a été copié dans « %1 », mais il n'a pas pu être supprimé "
+                                                 "(dossier protégé en écriture ?).")
+                                      .arg(NomAffiche(cible)));
+    return {};
+}
+
 RapportFusion FusionnerFichiers(Compet &c, const QString &fichierGlobal, const QStringList &chemins,
                                 const std::function<void(int fait, int total)> &progression)
 {
@@ -205,17 +236,13 @@ RapportFusion FusionnerFichiers(Compet &c, const QString &fichierGlobal, const Q
         r.fusionnes.append(chemin);
         if (!fusion.message.isEmpty())
             r.avertissements.append(fusion.message);
-        if (CompteRendu copie = CopierEtVerifier(chemin, sauvegarde); !copie) {
+        if (CompteRendu deplace = DeplacerEnSauvegarde(chemin, sauvegarde); !deplace) {
             r.avertissements.append(QStringLiteral("Le fichier « %1 » a été fusionné, mais sa copie de sauvegarde "
                                                    "« %2 » a échoué : il reste en place. %3")
-                                        .arg(nom, NomAffiche(sauvegarde), copie.message));
+                                        .arg(nom, NomAffiche(sauvegarde), deplace.message));
             continue;
         }
         proteges.insert(Cle(sauvegarde));
-        if (!QFile::remove(chemin))
-            r.avertissements.append(QStringLiteral("Le fichier « %1 » a été fusionné et copié dans « %2 », mais il "
-                                                   "n'a pas pu être supprimé (dossier protégé en écriture ?).")
-                                        .arg(nom, NomAffiche(sauvegarde)));
     }
     if (progression)
         progression(fait, int(chemins.size()));

@@ -50,18 +50,23 @@ struct RapportFusion
 // La fusion d'une liste de fichiers-élèves dans le document du fichier global
 // `fichierGlobal` : le fichier global est d'abord copié dans sa sauvegarde
 // (voir CheminSauvegarde) ; puis, pour chaque fichier dans l'ordre : fusion,
-// copie dans sa sauvegarde, vérification de la copie (taille et octets), et
-// seulement alors suppression du fichier-élève. Un fichier refusé est sauté et
-// nommé dans le rapport ; les autres sont fusionnés. Quand la copie échoue, le
-// fichier-élève reste en place. Sont refusés aussi sans être lus : le fichier
-// global lui-même, et un fichier dont la sauvegarde écraserait le fichier
-// global, la sienne propre ou une sauvegarde faite plus tôt dans la même fusion.
+// puis le fichier-élève devient sa sauvegarde (DeplacerEnSauvegarde). Un
+// fichier refusé est sauté et nommé dans le rapport ; les autres sont
+// fusionnés. Quand la sauvegarde échoue, le fichier-élève reste en place. Sont
+// refusés aussi sans être lus : le fichier global lui-même, et un fichier dont
+// la sauvegarde écraserait le fichier global, la sienne propre ou une
+// sauvegarde faite plus tôt dans la même fusion.
 // `progression`, s'il est donné, est appelé après chaque fichier (fichiers
-// traités, nombre total) : chaque copie est écrite sur le disque avant de
-// passer au fichier suivant, ce qui demande quelques millisecondes par
-// fichier ; la fenêtre peut montrer l'avancement.
+// traités, nombre total) : la fenêtre peut montrer l'avancement.
 RapportFusion FusionnerFichiers(Compet &c, const QString &fichierGlobal, const QStringList &chemins,
                                 const std::function<void(int fait, int total)> &progression = {});
+
+// Fait de `source` sa sauvegarde `cible` (même dossier) : un renommage, qui
+// remplace une sauvegarde existante, vérifié (la source n'est plus là, la
+// cible a sa taille) ; si le système de fichiers refuse le renommage, une
+// copie vérifiée puis la suppression de la source. En cas d'échec, la source
+// est encore là (sauf si seule la vérification du renommage a échoué).
+CompteRendu DeplacerEnSauvegarde(const QString &source, const QString &cible);
 
 // Copie `source` dans `cible` (par un fichier temporaire remplacé d'un coup,
 // une cible existante est remplacée), puis relit la cible et la compare à la

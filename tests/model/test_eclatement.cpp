@@ -4,6 +4,7 @@
 #include "eclatement.h"
 #include "environnement.h"
 #include "fichierglobal.h"
+#include "fichiertexte.h"
 #include "outils.h"
 
 #include <QtTest>
@@ -107,10 +108,15 @@ private slots:
         QVERIFY2(r.compteRendu.message.startsWith(u"30 fichier(s)-élève(s) écrit(s)"_qs),
                  qPrintable(r.compteRendu.message));
         QCOMPARE(Contenu(dossier_).size(), 33);
+        // Lisibles comme n'importe quel fichier enregistré (les élèves les ouvrent
+        // depuis leur session), pas réservés à qui a éclaté.
+        const QString temoin = QDir(racine_.path()).filePath(u"temoin.b2i"_qs);
+        QVERIFY(EcrireFichierTexte(temoin, "x"));
         for (int i = 1; i <= c.NbEleves; ++i) {
             const Eleve &e = c.Eleves[i];
             const QString f = QDir(dossier_).filePath(e.Classe + u'/' + e.NomComplet() + u".b2i"_qs);
             QCOMPARE(r.fichiers[i - 1], f);
+            QCOMPARE(QFileInfo(f).permissions(), QFileInfo(temoin).permissions());
             const QByteArray octets = LireFichierTest(f);
             QCOMPARE(octets, FichierDeSession(c, i, racine_.path()));
             QCOMPARE(octets.count("\r\n"), 1);
@@ -121,6 +127,7 @@ private slots:
             QCOMPARE(relu.DatePrincipal, u"20/06/2027"_qs);
         }
         QCOMPARE(Contenu(racine_.path()).first(), u"choisi"_qs);
+        QFile::remove(temoin);
         QCOMPARE(Fiches(c), avant);
     }
 

@@ -1,6 +1,7 @@
 #include "document.h"
 #include "environnement.h"
 #include "fichierglobal.h"
+#include "fichiertexte.h"
 #include "outils.h"
 
 #include <QtTest>
@@ -560,11 +561,15 @@ private slots:
             QVERIFY2(!cr.reussi, qPrintable(chemin));
             QVERIFY2(cr.message.contains(u"disque est plein"_qs), qPrintable(cr.message));
         }
+        // L'écriture différée des fichiers-élèves en nombre, de même.
+        const CompteRendu differe = EcrireFichierTexte(eleve, QByteArray(512, 'y'), Synchronisation::Differee);
+        QVERIFY(!differe.reussi);
+        QVERIFY2(differe.message.contains(u"disque est plein"_qs), qPrintable(differe.message));
         QCOMPARE(LireFichierTest(global), avantGlobal);
         QCOMPARE(LireFichierTest(eleve), avantEleve);
         // Aucun fichier temporaire laissé derrière.
         QCOMPARE(dossier.entryList(QDir::Files), (QStringList{u"classes.b2i"_qs, u"remplissage"_qs}));
-        QCOMPARE(QDir(dossier.filePath(u"6A"_qs)).entryList(QDir::Files), QStringList{u"DUPONT Élodie.b2i"_qs});
+        QCOMPARE(QDir(dossier.filePath(u"6A"_qs)).entryList(QDir::Files | QDir::Hidden), QStringList{u"DUPONT Élodie.b2i"_qs});
     }
 
     void fichierEleve()

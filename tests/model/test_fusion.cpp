@@ -358,6 +358,8 @@ private slots:
         tard.Acquis[5] = Oui;
         const QByteArray octetsTot = Lignes(EnTeteEleve(5), {tot});
         const QByteArray octetsTard = Lignes(EnTeteEleve(5), {tard});
+        // Celle d'un fichier-élève aussi.
+        Ecrire(chemin(u"annee.2026/5B/MARTIN Loïc.bak"_qs), "ancienne");
         const QStringList liste = {
             Ecrire(chemin(u"annee.2026/5B/MARTIN Loïc.b2i"_qs), octetsTot),
             Ecrire(chemin(u"annee.2026/abime.b2i"_qs), "n'importe quoi"),
