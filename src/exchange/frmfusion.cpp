@@ -212,8 +212,8 @@ void frmFusion::construireFenetre()
                 "contient un dossier par classe), puis « 1- Rechercher » parcourt tous ses sous-dossiers. "
                 "Cochez les fichiers à prendre (Espace coche ou décoche) puis « 2- Ajouter », et enfin "
                 "« 3- Fusionner ». Le fichier global ouvert n'est pas coché. Avant la fusion, le fichier "
-                "global et chaque fichier-élève sont copiés en « .bak » ; un fichier-élève fusionné est "
-                "ensuite supprimé.")));
+                "global est copié en « .bak » ; chaque fichier-élève fusionné est ensuite renommé en "
+                "« .bak ».")));
     lblExplication1->setWordWrap(true);
     cmdExit = Nommer(new QPushButton(TexteFermer, this), QStringLiteral("cmdExit"));
 
