@@ -10,6 +10,7 @@
 // qu'une trouvaille connue attend sa correction.
 
 #include "compet.h"
+#include "fichierglobal.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <type_traits>
 #include <sys/stat.h>
@@ -160,6 +162,9 @@ inline void PreparerEnvironnement()
     }
     // Qt exige un dossier d'exécution réservé à son propriétaire.
     ::chmod((racine + "/execution").constData(), 0700);
+    // Le dossier du fichier de réglages de l'application, que la cible des
+    // réglages écrit elle-même.
+    QDir().mkpath(QFile::decodeName(racine + "/maison/.config/Tessera"));
 }
 
 // Écrit les octets de l'entrée dans le dossier privé et rend le chemin.
@@ -506,4 +511,74 @@ inline QList<int> TousLesEleves(const Compet &c)
     return eleves;
 }
 
+// ------------------------------------------------------------ imports d'élèves
+
+// Un import d'élèves (liste de classe, GEP, base élèves) refusé laisse le
+// document intact et dit pourquoi. Accepté, il donne au moins un élève, aucun
+// résultat, le même référentiel et le même en-tête, hors les champs
+// `modifiables` que l'importateur prend dans le fichier ; ces élèves,
+// enregistrés en fichier global puis relus, reviennent à l'identique.
+// Rend vrai quand l'import est accepté.
+inline bool VerifierImport(const Instantane &avant, Compet &c, const CompteRendu &cr,
+                           std::initializer_list<const QString Document::*> modifiables = {})
+{
+    if (!cr) {
+        VerifierMessageDeRefus(cr);
+        VerifierInchange(avant, c);
+        return false;
+    }
+    VerifierInvariants(c);
+    Verifier(c.NbEleves > 0, "vide", QStringLiteral("import accepté sans aucun élève"));
+
+    for (size_t k = 0; k < std::size(ChampsEnTete); ++k) {
+        if (std::find(modifiables.begin(), modifiables.end(), ChampsEnTete[k]) != modifiables.end())
+            continue;
+        Verifier(avant.document.*ChampsEnTete[k] == c.*ChampsEnTete[k], "entete", [&] {
+            return QStringLiteral("%1 : %2 devenu %3")
+                .arg(QLatin1StringView(NomsEnTete[k]), Montrer(avant.document.*ChampsEnTete[k]),
+                     Montrer(c.*ChampsEnTete[k]));
+        });
+    }
+    Verifier(avant.fichierCompet == c.FichierCompet && avant.nbCompet == c.NbCompet, "entete",
+             QStringLiteral("FichierCompet ou NbCompet changé par l'import"));
+
+    for (int i = 1; i <= c.NbEleves; ++i) {
+        const Eleve &e = c.Eleves[i];
+        for (int j = 1; j <= MaxCompet; ++j)
+            Verifier(e.Acquis[j].isEmpty() && e.DateAcquis[j].isEmpty() && e.Maitrise[j].isEmpty(),
+                     "sans-resultat", [&] { return QStringLiteral("élève %1 importé avec un résultat en %2").arg(i).arg(j); });
+        Verifier(e.NbAcquis == 0 && e.NbMaitrise == 0, "sans-resultat",
+                 [&] { return QStringLiteral("élève %1 importé avec des compteurs non nuls").arg(i); });
+    }
+
+    const QString sortie = CheminPrive(QStringLiteral("sortie.b2i"));
+    const CompteRendu ecrit = EcrireFichierGlobal(c, sortie);
+    Verifier(ecrit.reussi, "ecriture", QStringLiteral("enregistrement refusé : ") + ecrit.message);
+    Compet relu;
+    RemplirDocumentConnu(relu);
+    const CompteRendu crRelu = ChargerFichierGlobal(relu, sortie);
+    Verifier(crRelu.reussi, "relecture", QStringLiteral("le fichier écrit est refusé : ") + crRelu.message);
+    VerifierInvariants(relu);
+    VerifierRelu(c, TousLesEleves(c), relu, true, ecrit);
+    return true;
+}
+
+// Les registres de l'établissement (GEP, base élèves) ne donnent que des
+// élèves inscrits dans une classe : un élève à la classe vide ou blanche ne
+// se choisirait nulle part.
+inline void VerifierElevesDansUneClasse(const Compet &c)
+{
+    for (int i = 1; i <= c.NbEleves; ++i)
+        Verifier(!c.Eleves[i].Classe.trimmed().isEmpty(), "sans-classe", [&] {
+            return QStringLiteral("élève %1 importé sans classe : %2").arg(i).arg(Montrer(c.Eleves[i].Classe));
+        });
+}
+
 } // namespace fuzz
+
+// Chaque cible est un exécutable à part : l'initialisation, commune, est ici.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    fuzz::PreparerEnvironnement();
+    return 0;
+}

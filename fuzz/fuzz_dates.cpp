@@ -67,12 +67,6 @@ void VerifierTexte(const QString &texte)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    fuzz::PreparerEnvironnement();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *octets, size_t taille)
 {
     return fuzz::Executer([&] {

@@ -8,12 +8,6 @@
 
 using namespace Qt::StringLiterals;
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    fuzz::PreparerEnvironnement();
-    return 0;
-}
-
 namespace {
 
 void VerifierTables(const Compet &c)

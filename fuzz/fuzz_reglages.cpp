@@ -42,13 +42,6 @@ void Comparer(const char *cle, const QString &avant, const QString &apres)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    fuzz::PreparerEnvironnement();
-    QDir().mkpath(QFileInfo(FichierReglages()).path());
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *octets, size_t taille)
 {
     return fuzz::Executer([&] {

@@ -15,7 +15,8 @@ secondes=${2:?durée par cible, en secondes}
 shift 2
 cibles=("$@")
 if [ ${#cibles[@]} -eq 0 ]; then
-  cibles=(fichier_global fichier_eleve liste_classe referentiel reglages dates)
+  cibles=(fichier_global fichier_eleve liste_classe referentiel reglages dates
+          import_gep import_siecle_zip import_siecle_xml)
 fi
 paralleles=${FUZZ_PARALLELES:-2}
 
@@ -23,6 +24,7 @@ paralleles=${FUZZ_PARALLELES:-2}
 declare -A longueur=(
   [fichier_global]=65536 [fichier_eleve]=16384 [liste_classe]=65536
   [referentiel]=16384 [reglages]=4096 [dates]=4096
+  [import_gep]=16384 [import_siecle_zip]=16384 [import_siecle_xml]=32768
 )
 
 symboliseur=$(command -v llvm-symbolizer || true)
@@ -71,8 +73,8 @@ done
 wait
 
 echo
-printf '%-16s %10s %12s %8s  %s\n' cible "exéc./s" "exécutions" corpus résultat
-echo "------------------------------------------------------------------------"
+printf '%-18s %10s %12s %8s  %s\n' cible "exéc./s" "exécutions" corpus résultat
+echo "--------------------------------------------------------------------------"
 echecs=0
 for cible in "${cibles[@]}"; do
   journal=$build/journaux/$cible.log
@@ -88,7 +90,7 @@ for cible in "${cibles[@]}"; do
     echecs=$((echecs + 1))
     resultat="TROUVAILLE (code $code)"
   fi
-  printf '%-16s %10s %12s %8s  %s\n' "$cible" "${vitesse:-?}" "${executions:-?}" "$taille" "$resultat"
+  printf '%-18s %10s %12s %8s  %s\n' "$cible" "${vitesse:-?}" "${executions:-?}" "$taille" "$resultat"
 done
 
 if [ $echecs -gt 0 ]; then

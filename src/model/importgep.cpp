@@ -71,6 +71,26 @@ Table OuvrirTableChoisie(const QString &chemin)
     return table;
 }
 
+// shapelib ne vérifie pas que la liste des champs (32 octets chacun, après
+// les 32 de l'en-tête) finit par son octet 0x0D avant la fin annoncée de
+// l'en-tête : sans lui, l'en-tête a été coupé ou abîmé, les noms des champs
+// ne veulent plus rien dire et les lignes se liraient décalées.
+bool ListeDesChampsComplete(const QString &chemin)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray entete = f.read(32);
+    if (entete.size() < 32)
+        return false;
+    const qsizetype longueur = qsizetype(uchar(entete[8])) | qsizetype(uchar(entete[9])) << 8;
+    const QByteArray champs = f.read(qMax<qsizetype>(0, longueur - 32));
+    for (qsizetype p = 0; p < champs.size(); p += 32)
+        if (champs[p] == '\r')
+            return true;
+    return false;
+}
+
 // L'octet de pilote de langue (29) de l'en-tête dBase. Les tables des anciens
 // logiciels sous DOS sont en page de code 850 ; celles en 437 se lisent aussi
 // en 850, qui a les mêmes lettres aux mêmes places (437 n'a pas les autres).
@@ -173,7 +193,12 @@ CompteRendu ImporterGep(Compet &c, const QString &chemin)
     const Table table = OuvrirTableChoisie(chemin);
     if (!table)
         return Refus(QStringLiteral("Le fichier « %1 » n'est pas une table dBase lisible.").arg(nom));
+    if (!ListeDesChampsComplete(chemin))
+        return Refus(QStringLiteral("La table « %1 » est abîmée : la liste de ses champs est coupée.").arg(nom));
     DBFHandle h = table.get();
+    const auto ligneAbimee = [&nom](int r) {
+        return Refus(QStringLiteral("La table « %1 » est abîmée : sa ligne %2 ne se lit pas.").arg(nom).arg(r + 1));
+    };
 
     int champs[NbChamps];
     QStringList absents;
@@ -196,9 +221,14 @@ CompteRendu ImporterGep(Compet &c, const QString &chemin)
     bool premiere = true;
     QString valeurs[NbChamps];
     for (int r = 0; r < nbLignes; ++r) {
-        // Une ligne effacée dans dBase n'est plus dans la table.
+        // Une ligne effacée dans dBase n'est plus dans la table. Son premier
+        // octet le dit : « * » effacée, un blanc sinon ; autre chose (des
+        // zéros, là où l'écriture du fichier s'est arrêtée) est une ligne
+        // abîmée, dont l'élève se perdrait sans un mot.
         if (DBFIsRecordDeleted(h, r))
             continue;
+        if (h->nCurrentRecord == r && h->pszCurrentRecord[0] != ' ')
+            return ligneAbimee(r);
         // shapelib rend chaque valeur dans un tampon que la lecture suivante
         // écrase : chacune est copiée aussitôt.
         for (int k = 0; k < NbChamps; ++k) {
@@ -206,17 +236,18 @@ CompteRendu ImporterGep(Compet &c, const QString &chemin)
                 continue;
             const char *valeur = DBFReadStringAttribute(h, r, champs[k]);
             if (!valeur)
-                return Refus(QStringLiteral("La table « %1 » est abîmée : sa ligne %2 ne se lit pas.")
-                                 .arg(nom)
-                                 .arg(r + 1));
+                return ligneAbimee(r);
             valeurs[k] = DecoderTexte(QByteArrayView(valeur), encodage);
         }
         if (premiere) {
             code = NettoyerSaisie(valeurs[ETOCOD_AD]);
             premiere = false;
         }
-        // Sans division (ou sans classe du tout), l'élève n'est dans aucune classe.
-        if (valeurs[DIVCOD] == SansClasse || valeurs[DIVCOD].isEmpty())
+        // Sans division (ou sans classe du tout), l'élève n'est dans aucune
+        // classe ; une division faite de sauts de ligne ou de tabulations
+        // non plus : nettoyée, elle ne serait qu'un blanc.
+        const QString classe = NettoyerSaisie(valeurs[DIVCOD]);
+        if (valeurs[DIVCOD] == SansClasse || classe.trimmed().isEmpty())
             continue;
         if (!EstDeLAnnee(valeurs[ELEMEFDD], valeurs[ELEMEFDF], annee))
             continue;
@@ -226,7 +257,7 @@ CompteRendu ImporterGep(Compet &c, const QString &chemin)
                              .arg(nom)
                              .arg(MaxEleves)
                              .arg(annee.texte()));
-        eleves.ajouter(NouvelEleve(NettoyerSaisie(valeurs[DIVCOD]), NettoyerSaisie(valeurs[ELENOM]),
+        eleves.ajouter(NouvelEleve(classe, NettoyerSaisie(valeurs[ELENOM]),
                                    NettoyerSaisie(valeurs[ELEPRE]),
                                    NettoyerSaisie(DateNaissance(valeurs[ELEDATNAIS]))));
     }

@@ -417,7 +417,10 @@ CompteRendu LireXmlSiecle(Compet &c, QByteArrayView xml, const QString &nom, QDa
 
     if (!lu.uaj.isEmpty())
         c.Code = NettoyerSaisie(lu.uaj);
-    if (const auto annee = LireAnneeScolaire(lu.annee))
+    // « 0366 » se lirait 366, que l'en-tête écrirait « 366/367 » et que plus
+    // rien ne relirait comme une année : seule une année de quatre chiffres
+    // significatifs est prise.
+    if (const auto annee = LireAnneeScolaire(lu.annee); annee && annee->debut >= 1000)
         c.AnneeScolaire = annee->texte();
     RemplacerEleves(c, std::move(eleves));
     return {};

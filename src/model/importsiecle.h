@@ -18,7 +18,8 @@
 // (dans l'ordre des codes, « 6A2 » avant « 6A10 »), puis par nom et prénom :
 // l'export suit l'ordre des identifiants, qui ne dit rien au professeur. Le code
 // de l'établissement (UAJ) et l'année scolaire (« 2026 » donne « 2026/2027 »)
-// viennent de l'export ; les autres champs de l'en-tête ne changent pas.
+// viennent de l'export, quand il les donne lisibles ; les autres champs de
+// l'en-tête ne changent pas.
 //
 // Refus, document inchangé : extension autre que .zip ou .xml (sans casse),
 // archive qui n'est pas un seul fichier XML ou qui se décompresse au-delà de

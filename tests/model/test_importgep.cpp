@@ -306,6 +306,22 @@ private slots:
         QTest::newRow("table tronquée") << EcrireFichierTest(dossier_, u"tronque.dbf"_qs, tronque)
                                         << u"ligne 3 ne se lit pas"_qs;
 
+        // Un fichier coupé en cours d'écriture : là où il s'arrête, des zéros.
+        // L'élève de la ligne 2 ne doit pas disparaître sans un mot.
+        QByteArray zeros = LireFichierTest(chemin(u"entier.dbf"_qs));
+        const int longueurEnTete = uchar(zeros[8]) | uchar(zeros[9]) << 8;
+        const int longueurLigne = uchar(zeros[10]) | uchar(zeros[11]) << 8;
+        zeros.replace(longueurEnTete + longueurLigne, longueurLigne, QByteArray(longueurLigne, '\0'));
+        QTest::newRow("ligne de zéros") << EcrireFichierTest(dossier_, u"zeros.dbf"_qs, zeros)
+                                        << u"ligne 2 ne se lit pas"_qs;
+        // Une longueur d'en-tête abîmée qui coupe la liste des champs : leurs
+        // noms ne disent plus rien, les lignes se liraient décalées.
+        QByteArray coupe = LireFichierTest(chemin(u"entier.dbf"_qs));
+        coupe[8] = char(32 + 32 + 8);
+        coupe[9] = 0;
+        QTest::newRow("liste des champs coupée") << EcrireFichierTest(dossier_, u"coupe.dbf"_qs, coupe)
+                                                 << u"la liste de ses champs est coupée"_qs;
+
         FormeTable renomme;
         renomme.champs[Nom] = "NOM";
         EcrireTableGep(chemin(u"renomme.dbf"_qs), eleves, renomme);
@@ -328,6 +344,9 @@ private slots:
 
         EcrireTableGep(chemin(u"nulle.dbf"_qs), {LigneEleve("#NULL#", "A"), LigneEleve("#NULL#", "B")});
         QTest::newRow("aucune division") << chemin(u"nulle.dbf"_qs) << u"aucun élève"_qs;
+        // Une division de sauts de ligne ou de tabulations ne serait, nettoyée, qu'un blanc.
+        EcrireTableGep(chemin(u"blanche.dbf"_qs), {LigneEleve("\r", "A"), LigneEleve("\t\n", "B")});
+        QTest::newRow("division blanche") << chemin(u"blanche.dbf"_qs) << u"aucun élève"_qs;
         EcrireTableGep(chemin(u"ancien.dbf"_qs), {LigneEleve("6A", "A", "20240901", "20250704")});
         QTest::newRow("que l'an dernier") << chemin(u"ancien.dbf"_qs) << u"aucun élève"_qs;
 

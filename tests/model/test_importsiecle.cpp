@@ -61,6 +61,7 @@ struct FormeExport
     QString encodage = u"ISO-8859-15"_qs;  // vide : pas de déclaration d'encodage
     bool structuresDAbord = false;
     bool ancienNom = false;  // « NOM » au lieu de « NOM_DE_FAMILLE »
+    QString annee = u"2026"_qs;
 };
 
 QString Echappe(const QString &texte)
@@ -95,8 +96,8 @@ QString TexteExport(const QList<EleveXml> &eleves, const FormeExport &forme = {}
         ? u"<?xml version=\"1.0\"?>\n"_qs
         : u"<?xml version=\"1.0\" encoding=\"%1\"?>\n"_qs.arg(forme.encodage);
     return declaration + u"<BEE_ELEVES VERSION=\"3.6\">\n  <PARAMETRES>\n    <UAJ>0750001A</UAJ>\n"
-                         "    <ANNEE_SCOLAIRE>2026</ANNEE_SCOLAIRE>\n    <DATE_EXPORT>01/03/2027</DATE_EXPORT>\n"
-                         "  </PARAMETRES>\n  <DONNEES>\n"_qs
+                         "    <ANNEE_SCOLAIRE>%1</ANNEE_SCOLAIRE>\n    <DATE_EXPORT>01/03/2027</DATE_EXPORT>\n"
+                         "  </PARAMETRES>\n  <DONNEES>\n"_qs.arg(Echappe(forme.annee))
         + (forme.structuresDAbord ? tStructures + tEleves : tEleves + tStructures)
         + u"  </DONNEES>\n</BEE_ELEVES>\n"_qs;
 }
@@ -250,6 +251,29 @@ private slots:
         QCOMPARE(c.Code, u"0750001A"_qs);
         QCOMPARE(c.AnneeScolaire, u"2026/2027"_qs);
         QCOMPARE(c.College, u"Collège Jean Moulin"_qs);
+    }
+
+    // L'année de l'export devient celle du document, écrite « aaaa/aaaa » ; une
+    // année qui ne se relirait pas laisse celle du document.
+    void anneeScolaire_data()
+    {
+        QTest::addColumn<QString>("annee");
+        QTest::addColumn<QString>("attendue");
+        QTest::newRow("début seul") << u"2026"_qs << u"2026/2027"_qs;
+        QTest::newRow("année entière") << u"2026-2027"_qs << u"2026/2027"_qs;
+        QTest::newRow("fin sur deux chiffres") << u"2026/27"_qs << u"2026/2027"_qs;
+        QTest::newRow("absente") << QString() << u"2025/2026"_qs;
+        QTest::newRow("illisible") << u"l'an prochain"_qs << u"2025/2026"_qs;
+        // 366 s'écrirait « 366/367 », que rien ne relit comme une année.
+        QTest::newRow("zéro en tête") << u"0366"_qs << u"2025/2026"_qs;
+    }
+
+    void anneeScolaire()
+    {
+        QFETCH(QString, annee);
+        Compet c = DocumentEnPlace();
+        QVERIFY(LireXmlSiecle(c, ExportLatin9(ElevesDeLExport(), {.annee = annee}), u"e.xml"_qs, Jour));
+        QTEST(c.AnneeScolaire, "attendue");
     }
 
     // Qui est parti avant le jour de l'importation n'est plus là ; la veille du
