@@ -104,9 +104,11 @@ QStringList frmFusion::choisirFichiers(QWidget *parent, Compet &c, Dialogues &di
 
 void frmFusion::construireFenetre()
 {
-    // 1 - Recherche.
+    // 1 - Recherche. Les cadres montrent leur chiffre sans en faire un
+    // raccourci : Alt+1, Alt+2 et Alt+3 reviennent aux boutons des étapes, que
+    // deux raccourcis identiques ne feraient plus que désigner tour à tour.
     Frame1 = Nommer(new QGroupBox(
-                        QStringLiteral("&1 - Sélectionner le répertoire de recherche puis cliquer sur '&1- Rechercher'"),
+                        QStringLiteral("1 - Sélectionner le répertoire de recherche puis cliquer sur '1- Rechercher'"),
                         this),
                     QStringLiteral("Frame1"));
     choix_ = new ChoixDossier(Frame1);
@@ -151,7 +153,7 @@ void frmFusion::construireFenetre()
 
     // 2 - Fichiers trouvés.
     Frame2 = Nommer(
-        new QGroupBox(QStringLiteral("&2 - Sélectionner ou non les fichiers trouvés puis cliquer sur '&2- Ajouter'"),
+        new QGroupBox(QStringLiteral("2 - Sélectionner ou non les fichiers trouvés puis cliquer sur '2- Ajouter'"),
                       this),
         QStringLiteral("Frame2"));
     Frame2->setToolTip(QStringLiteral("Espace coche ou décoche le fichier en surbrillance"));
@@ -180,7 +182,7 @@ void frmFusion::construireFenetre()
     colonne2->addLayout(selection);
 
     // 3 - Fichiers à fusionner.
-    Frame3 = Nommer(new QGroupBox(QStringLiteral("&3 - Valider la sélection par '&3- Fusionner'"), this),
+    Frame3 = Nommer(new QGroupBox(QStringLiteral("3 - Valider la sélection par '3- Fusionner'"), this),
                     QStringLiteral("Frame3"));
     lstAddFiles = ListeFichiers(Frame3, QStringLiteral("lstAddFiles"));
     lstAddFiles->setAccessibleName(QStringLiteral("Fichiers à fusionner"));

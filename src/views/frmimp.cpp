@@ -91,7 +91,7 @@ void frmImp::construire()
                                              : QStringLiteral("Valider pour imprimer"));
     cmdOk->setDefault(true);
     cmdAnnuler = Nommer(new QPushButton(QStringLiteral("Annuler"), this), QStringLiteral("cmdAnnuler"));
-    cmdAide = Nommer(new QPushButton(QStringLiteral("&Aide"), this), QStringLiteral("cmdAide"));
+    cmdAide = Nommer(new QPushButton(QStringLiteral("A&ide"), this), QStringLiteral("cmdAide"));
     cmdAide->setAutoDefault(false);
     cmdAnnuler->setAutoDefault(false);
     connect(cmdOk, &QPushButton::clicked, this, &frmImp::valider);

@@ -144,6 +144,9 @@ frmLivret::frmLivret(Compet &c, Dialogues &dialogues, EtatImpression &etat, QWid
     construireNavigation();
     construire(QStringLiteral("frmLivret"), QStringLiteral("Livret / Elève"),
                {cmdDebut, cmdAR, cmdPrecedente, lblCptEleve, cmdSuivante, cmdAV, cmdFin, cmdImage, cmdSignatures});
+    // Alt+D est à « Début » : le bouton PDF, qui le porte dans les autres
+    // fenêtres, s'en passe ici.
+    cmdPdf->setText(QStringLiteral("PDF..."));
     // Les deux boutons n'ont pas d'action : ils suivent les autres, sans se montrer.
     cmdAR->hide();
     cmdAV->hide();
@@ -244,9 +247,9 @@ void frmLivret::construireSignatures()
 
     auto *grille = new QGridLayout(picProf);
     const std::array<std::pair<QLineEdit *, const char16_t *>, 4> champs = {{
-        {txtNomProf, u"Nom du &Professeur"},
-        {txtDisciplineProf, u"D&iscipline"},
-        {txtNomPrincipal, u"Nom du P&rincipal"},
+        {txtNomProf, u"Nom du Pr&ofesseur"},
+        {txtDisciplineProf, u"Disciplin&e"},
+        {txtNomPrincipal, u"Nom d&u Principal"},
         {txtDatePrincipal, u"Da&te"},
     }};
     for (int k = 0; k < 4; ++k) {

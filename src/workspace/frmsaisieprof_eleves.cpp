@@ -65,7 +65,10 @@ void frmSaisieProf::construireClasses()
     cmbClasse->lineEdit()->setAccessibleName(QStringLiteral("Classe"));
     cmdAjouterClasse = Bouton(this, QStringLiteral("cmdAjouterClasse"), QStringLiteral("A&jouter"),
                               QStringLiteral("Créer une classe du nom tapé"));
-    cmdEnleverClasse = Bouton(this, QStringLiteral("cmdEnleverClasse"), QStringLiteral("Enle&ver"),
+    // « Enlever », « Copier » et « Coller » n'ont pas de raccourci Alt : toutes
+    // leurs lettres servent déjà dans la fenêtre, et deux raccourcis identiques
+    // ne font que désigner leurs boutons tour à tour, sans en actionner aucun.
+    cmdEnleverClasse = Bouton(this, QStringLiteral("cmdEnleverClasse"), QStringLiteral("Enlever"),
                               QStringLiteral("Supprimer la classe choisie et tous ses élèves"));
     // À côté de la liste des classes.
     auto *boutons = new QHBoxLayout;
@@ -235,9 +238,9 @@ void frmSaisieProf::construireFiche()
                          QStringLiteral("Insérer cet élève avant l'élève de la fiche"));
     cmdSuppEleve = Bouton(fraFiche, QStringLiteral("cmdSuppEleve"), QStringLiteral("&Supprimer"),
                           QStringLiteral("Supprimer l'élève de la fiche, avec ses résultats"));
-    cmdCopier = Bouton(fraFiche, QStringLiteral("cmdCopier"), QStringLiteral("&Copier"),
+    cmdCopier = Bouton(fraFiche, QStringLiteral("cmdCopier"), QStringLiteral("Copier"),
                        QStringLiteral("Copier l'élève (nom, prénom, date de naissance) dans le presse-papier"));
-    cmdColler = Bouton(fraFiche, QStringLiteral("cmdColler"), QStringLiteral("Co&ller"),
+    cmdColler = Bouton(fraFiche, QStringLiteral("cmdColler"), QStringLiteral("Coller"),
                        QStringLiteral("Coller des élèves « Nom ; Prénom ; Date de naissance » à partir de cet "
                                       "élève"));
     auto *boutons = new QGridLayout;

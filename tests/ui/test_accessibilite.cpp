@@ -22,7 +22,10 @@
 #include "workspace/frmsaisieeleve.h"
 #include "workspace/modelegrille.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
+#include <QGroupBox>
+#include <QMultiHash>
 #include <QLabel>
 
 #include <cmath>
@@ -123,6 +126,32 @@ QStringList Defauts(QWidget *fenetre)
 
 } // namespace
 
+// Deux raccourcis Alt+lettre identiques dans une fenêtre ne font plus que
+// désigner leurs contrôles tour à tour, sans en actionner aucun : les paires
+// trouvées sous `fenetre`, une par ligne.
+QStringList RaccourcisEnDouble(QWidget *fenetre)
+{
+    QMultiHash<QKeySequence, QString> porteurs;
+    for (QWidget *w : fenetre->findChildren<QWidget *>()) {
+        if (w->window() != fenetre || !w->isVisibleTo(fenetre))
+            continue;
+        QKeySequence raccourci;
+        if (auto *bouton = qobject_cast<QAbstractButton *>(w))
+            raccourci = bouton->shortcut();
+        else if (auto *etiquette = qobject_cast<QLabel *>(w); etiquette && etiquette->buddy())
+            raccourci = QKeySequence::mnemonic(etiquette->text());
+        else if (auto *cadre = qobject_cast<QGroupBox *>(w))
+            raccourci = QKeySequence::mnemonic(cadre->title());
+        if (!raccourci.isEmpty())
+            porteurs.insert(raccourci, w->objectName());
+    }
+    QStringList doubles;
+    for (const QKeySequence &raccourci : porteurs.uniqueKeys())
+        if (porteurs.count(raccourci) > 1)
+            doubles << raccourci.toString() + u" : "_qs + porteurs.values(raccourci).join(u", "_qs);
+    return doubles;
+}
+
 class TestAccessibilite : public QObject, public BancProf
 {
     Q_OBJECT
@@ -134,6 +163,8 @@ class TestAccessibilite : public QObject, public BancProf
         QVERIFY(QTest::qWaitForWindowExposed(fenetre));
         const QStringList defauts = Defauts(fenetre);
         QVERIFY2(defauts.isEmpty(), qPrintable(defauts.join(u'\n')));
+        const QStringList doubles = RaccourcisEnDouble(fenetre);
+        QVERIFY2(doubles.isEmpty(), qPrintable(doubles.join(u'\n')));
     }
 
     QAccessibleInterface *caseDe(int ligne, int colonne)

@@ -112,10 +112,10 @@ private slots:
     {
         QCOMPARE(fenetre->windowTitle(), u"Fusionner des fichiers"_qs);
         QCOMPARE(controle<QGroupBox>("Frame1")->title(),
-                 u"&1 - Sélectionner le répertoire de recherche puis cliquer sur '&1- Rechercher'"_qs);
+                 u"1 - Sélectionner le répertoire de recherche puis cliquer sur '1- Rechercher'"_qs);
         QCOMPARE(controle<QGroupBox>("Frame2")->title(),
-                 u"&2 - Sélectionner ou non les fichiers trouvés puis cliquer sur '&2- Ajouter'"_qs);
-        QCOMPARE(controle<QGroupBox>("Frame3")->title(), u"&3 - Valider la sélection par '&3- Fusionner'"_qs);
+                 u"2 - Sélectionner ou non les fichiers trouvés puis cliquer sur '2- Ajouter'"_qs);
+        QCOMPARE(controle<QGroupBox>("Frame3")->title(), u"3 - Valider la sélection par '3- Fusionner'"_qs);
         QCOMPARE(bouton("cmdSearch")->text(), u"&1- Rechercher"_qs);
         QCOMPARE(bouton("cmdAjouter")->text(), u"&2- Ajouter"_qs);
         QCOMPARE(bouton("cmdFusionner")->text(), u"&3- Fusionner"_qs);
