@@ -1,5 +1,7 @@
 #include "fenetrepages.h"
 
+#include "commun/bandesouple.h"
+
 #include "commun/curseur.h"
 #include "commun/dialogues.h"
 #include "commun/nommer.h"
@@ -110,14 +112,14 @@ void FenetrePages::construire(const QString &nom, const QString &titre, const QL
 
     picMenuLivret = Nommer(new QFrame(this), QStringLiteral("picMenuLivret"));
     picMenuLivret->setFrameShape(QFrame::StyledPanel);
-    bande_ = new QHBoxLayout(picMenuLivret);
+    bande_ = new BandeSouple(picMenuLivret);
     bande_->setContentsMargins(6, 4, 6, 4);
     bande_->setSpacing(4);
     for (QWidget *w : navigation) {
         w->setParent(picMenuLivret);
         bande_->addWidget(w);
     }
-    bande_->addSpacing(8);
+    bande_->ajouterEspace(8);
 
     cmbPolices = Nommer(new QComboBox(picMenuLivret), QStringLiteral("cmbPolices"));
     cmbPolices->setToolTip(QStringLiteral("Choisir une autre police"));
@@ -129,7 +131,7 @@ void FenetrePages::construire(const QString &nom, const QString &titre, const QL
     cmbOrient->setToolTip(QStringLiteral("Les pages s'impriment toujours en paysage"));
     cmbOrient->addItem(QStringLiteral("Paysage"));
     cmbOrient->setEnabled(false);
-    cmdConfigurer = Bouton(picMenuLivret, QStringLiteral("cmdConfigurer"), QStringLiteral("Im&primante"),
+    cmdConfigurer = Bouton(picMenuLivret, QStringLiteral("cmdConfigurer"), QStringLiteral("Imp&rimante"),
                            QStringLiteral("Configurer les choix d'impression"));
     cmdCopier = Bouton(picMenuLivret, QStringLiteral("cmdCopier"), QStringLiteral("&Copier"),
                        QStringLiteral("Copier la page comme une image"));
@@ -139,14 +141,13 @@ void FenetrePages::construire(const QString &nom, const QString &titre, const QL
                          QStringLiteral("Imprimer la feuille affichée"));
     cmdPdf = Bouton(picMenuLivret, QStringLiteral("cmdPdf"), QStringLiteral("P&DF..."),
                     QStringLiteral("Enregistrer la feuille affichée, des pages ou toutes les pages en PDF"));
-    cmdAide = Bouton(picMenuLivret, QStringLiteral("cmdAide"), QStringLiteral("Ai&de"),
+    cmdAide = Bouton(picMenuLivret, QStringLiteral("cmdAide"), QStringLiteral("&Aide"),
                      QStringLiteral("Afficher l'aide"));
     cmdFermer = Bouton(picMenuLivret, QStringLiteral("cmdFermer"), QStringLiteral("&Fermer"),
                        QStringLiteral("Fermer la fenêtre d'affichage"));
     for (QWidget *w : std::initializer_list<QWidget *>{cmbPolices, cmbOrient, cmdConfigurer, cmdCopier, cmdColler,
                                                         cmdImprimer, cmdPdf, cmdAide, cmdFermer})
         bande_->addWidget(w);
-    bande_->addStretch(1);
 
     connect(cmdConfigurer, &QPushButton::clicked, this, &FenetrePages::configurer);
     connect(cmdCopier, &QPushButton::clicked, this, &FenetrePages::copier);
@@ -170,9 +171,12 @@ void FenetrePages::construire(const QString &nom, const QString &titre, const QL
     tout->addWidget(picMenuLivret);
     tout->addWidget(picFond, 1);
 
-    // Aussi grande que l'écran.
+    // Aussi grande que l'écran : agrandie, pour que le gestionnaire de
+    // fenêtres compte sa barre de titre et ses bords ; la taille sert quand
+    // la fenêtre est rétablie.
     if (const QScreen *ecran = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())
         resize(ecran->availableGeometry().size());
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void FenetrePages::preparer()

@@ -16,7 +16,7 @@ struct Compet;
 class Dialogues;
 class QComboBox;
 class QFrame;
-class QHBoxLayout;
+class BandeSouple;
 class QLabel;
 class QPushButton;
 
@@ -100,7 +100,7 @@ protected:
     double Echelle = 0.05;
 
     QFrame *picMenuLivret = nullptr;
-    QHBoxLayout *bande_ = nullptr;
+    BandeSouple *bande_ = nullptr;
     QComboBox *cmbPolices = nullptr;
     QComboBox *cmbOrient = nullptr;
     QPushButton *cmdConfigurer = nullptr;

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -84,6 +85,36 @@ private slots:
         QCOMPARE(c_.EleveCourant, 1);
         ouvrir(99);
         QCOMPARE(c_.EleveCourant, 6);
+    }
+
+    // Sur un écran étroit (1280 pixels à 200 %), la bande de commandes passe
+    // à la ligne : aucun bouton ne sort de la fenêtre.
+    void bandeDansLaFenetre_data()
+    {
+        QTest::addColumn<int>("largeur");
+        QTest::newRow("1000") << 1000;
+        QTest::newRow("640") << 640;
+    }
+    void bandeDansLaFenetre()
+    {
+        QFETCH(int, largeur);
+        ouvrir(1);
+        fenetre_->setWindowState(Qt::WindowNoState);
+        fenetre_->resize(largeur, 600);
+        QCoreApplication::processEvents();
+        QTRY_COMPARE(fenetre_->width(), largeur);
+        auto *bande = controle<QFrame>("picMenuLivret");
+        const auto boutons = bande->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        int visibles = 0;
+        for (const QWidget *w : boutons) {
+            if (!w->isVisible())
+                continue;
+            ++visibles;
+            QVERIFY2(bande->rect().contains(w->geometry()),
+                     qPrintable(w->objectName() + u" hors de la bande"_qs));
+        }
+        QVERIFY(visibles >= 14);
+        QVERIFY(bande->geometry().bottom() < controle<QWidget>("picFond")->geometry().top());
     }
 
     void navigationDansLaClasse()
