@@ -353,6 +353,26 @@ inline void VerifierInvariants(const Compet &c)
     }
 }
 
+// Charge le fichier `chemin` par le lecteur du fichier global dans `c`,
+// rempli d'abord du document connu, et vérifie ce que tout chargement doit
+// respecter : refusé, document intact et FichierCharge baissé ; accepté,
+// FichierCharge levé et invariants tenus. Rend vrai quand il est accepté.
+inline bool ChargerEtVerifier(Compet &c, const QString &chemin)
+{
+    RemplirDocumentConnu(c);
+    const Instantane avant = Photographier(c);
+    const CompteRendu cr = ChargerFichierGlobal(c, chemin);
+    if (!cr) {
+        VerifierMessageDeRefus(cr);
+        VerifierInchange(avant, c);
+        Verifier(!c.FichierCharge, "drapeau", QStringLiteral("refusé, mais FichierCharge reste levé"));
+        return false;
+    }
+    Verifier(c.FichierCharge, "drapeau", QStringLiteral("accepté sans lever FichierCharge"));
+    VerifierInvariants(c);
+    return true;
+}
+
 // ------------------------------------------------------------ aller-retour
 
 // Windows-1252, 0x80..0x9F ; les positions non définies gardent leur point de
@@ -582,3 +602,4 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     fuzz::PreparerEnvironnement();
     return 0;
 }
+

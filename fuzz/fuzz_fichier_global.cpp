@@ -10,17 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *octets, size_t taille)
 {
     return fuzz::Executer([&] {
         Compet c;
-        fuzz::RemplirDocumentConnu(c);
-        const fuzz::Instantane avant = fuzz::Photographier(c);
-        const CompteRendu cr = ChargerFichierGlobal(c, fuzz::EcrireEntree(u"entree.b2i"_s, octets, taille));
-        if (!cr) {
-            fuzz::VerifierMessageDeRefus(cr);
-            fuzz::VerifierInchange(avant, c);
-            fuzz::Verifier(!c.FichierCharge, "drapeau", u"refusé, mais FichierCharge reste levé"_s);
+        if (!fuzz::ChargerEtVerifier(c, fuzz::EcrireEntree(u"entree.b2i"_s, octets, taille)))
             return;
-        }
-        fuzz::Verifier(c.FichierCharge, "drapeau", u"accepté sans lever FichierCharge"_s);
-        fuzz::VerifierInvariants(c);
 
         const QString sortie = fuzz::CheminPrive(u"sortie.b2i"_s);
         const CompteRendu ecrit = EcrireFichierGlobal(c, sortie);

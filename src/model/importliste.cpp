@@ -26,6 +26,15 @@ CompteRendu Terminer(Compet &c, Tableau1<Eleve> eleves, const QString &messageSi
     return cr;
 }
 
+// Le refus d'une liste qui dépasse la limite, pour les deux lectures.
+CompteRendu TropDEleves(const QString &chemin)
+{
+    return CompteRendu::echec(QStringLiteral("La liste « %1 » compte plus de %2 élèves, la limite de Tessera : "
+                                             "elle n'a pas été importée.")
+                                  .arg(NomAffiche(chemin))
+                                  .arg(MaxEleves));
+}
+
 QString Champ(QByteArrayView v, Encodage encodage)
 {
     v = SansBlancs(v);
@@ -209,11 +218,7 @@ CompteRendu ImporterSelonIntitules(Compet &c, const QString &chemin, const std::
             continue;
         }
         if (eleves.taille() == MaxEleves)
-            return CompteRendu::echec(
-                QStringLiteral("La liste « %1 » compte plus de %2 élèves, la limite de Tessera : "
-                               "elle n'a pas été importée.")
-                    .arg(NomAffiche(chemin))
-                    .arg(MaxEleves));
+            return TropDEleves(chemin);
         // Un « ; » entre guillemets décalerait les champs du fichier global.
         eleves.ajouter(NouvelEleve(NettoyerSaisie(classe), NettoyerSaisie(nom), NettoyerSaisie(prenom),
                                    NettoyerSaisie(champ(champs, col[ColNaissance]))));
@@ -311,11 +316,7 @@ CompteRendu ImporterListe(Compet &c, const QString &chemin)
         if (intitules >= 2)
             continue;
         if (eleves.taille() == MaxEleves)
-            return CompteRendu::echec(
-                QStringLiteral("La liste « %1 » compte plus de %2 élèves, la limite de Tessera : "
-                               "elle n'a pas été importée.")
-                    .arg(NomAffiche(chemin))
-                    .arg(MaxEleves));
+            return TropDEleves(chemin);
         // Un « ; » dans un champ d'une liste à tabulations décalerait le fichier global.
         eleves.ajouter(NouvelEleve(NettoyerSaisie(champs[0]), NettoyerSaisie(champs[1]), NettoyerSaisie(champs[2]),
                                    NettoyerSaisie(champs[3])));

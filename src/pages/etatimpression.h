@@ -98,4 +98,15 @@ struct EtatImpression
     std::function<InfosImprimante(const QString &choisie)> source;
 
     bool aUneImprimante() const { return NomImprimante != PasDImprimante; }
+
+    // Avant d'ouvrir la boîte d'impression : toutes les pages, un exemplaire,
+    // rien de validé.
+    void nouveauChoix()
+    {
+        PageImprimee = 1;
+        PageDebut = 1;
+        PageFin = NbPages;
+        NbCopies = 1;
+        ImpressionValidee = false;
+    }
 };

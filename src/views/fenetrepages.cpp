@@ -307,11 +307,7 @@ void FenetrePages::aide()
 bool FenetrePages::demanderChoix(frmImp::Sortie sortie)
 {
     preparerChoix();
-    e_.PageImprimee = 1;
-    e_.PageDebut = 1;
-    e_.PageFin = e_.NbPages;
-    e_.NbCopies = 1;
-    e_.ImpressionValidee = false;
+    e_.nouveauChoix();
     if (boite_)
         return boite_(e_, sortie);
     return frmImp::demander(this, e_, dialogues_, sortie);

@@ -35,11 +35,6 @@ frmImp::frmImp(EtatImpression &etat, Dialogues &dialogues, Sortie sortie, QWidge
 
 bool frmImp::demander(QWidget *parent, EtatImpression &etat, Dialogues &dialogues, Sortie sortie)
 {
-    etat.PageImprimee = 1;
-    etat.PageDebut = 1;
-    etat.PageFin = etat.NbPages;
-    etat.NbCopies = 1;
-    etat.ImpressionValidee = false;
     frmImp boite(etat, dialogues, sortie, parent);
     boite.exec();
     return etat.ImpressionValidee;

@@ -28,8 +28,8 @@ public:
 
     frmImp(EtatImpression &etat, Dialogues &dialogues, Sortie sortie = Sortie::Imprimante, QWidget *parent = nullptr);
 
-    // Prépare l'état comme le fait l'appelant (page 1 à NbPages, une copie),
-    // ouvre la boîte, modale, et rend ImpressionValidee.
+    // Ouvre la boîte, modale, sur l'état que l'appelant a préparé
+    // (EtatImpression::nouveauChoix), et rend ImpressionValidee.
     static bool demander(QWidget *parent, EtatImpression &etat, Dialogues &dialogues, Sortie sortie);
 
     // Le bip d'une valeur refusée (remplacé par les tests pour le compter).
