@@ -299,6 +299,7 @@ private slots:
 
         QTest::newRow("fichier absent") << chemin(u"absent.dbf"_qs) << u"introuvable"_qs;
         QTest::newRow("pas une table") << EcrireFichierTest(dossier_, u"x.dbf"_qs, "x") << u"table dBase"_qs;
+        QTest::newRow("fichier vide") << EcrireFichierTest(dossier_, u"vide.dbf"_qs, QByteArray()) << u"table dBase"_qs;
 
         EcrireTableGep(chemin(u"entier.dbf"_qs), eleves);
         QByteArray tronque = LireFichierTest(chemin(u"entier.dbf"_qs));
