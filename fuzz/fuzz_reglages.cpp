@@ -4,6 +4,7 @@
 // passe ne plante pas, quel que soit ce qui est enregistré.
 
 #include "commun.h"
+#include "formatreglages.h"
 #include "reglages.h"
 
 #include <QHashFunctions>
@@ -45,6 +46,19 @@ void Comparer(const char *cle, const QString &avant, const QString &apres)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *octets, size_t taille)
 {
     return fuzz::Executer([&] {
+        // Le format lui-même : ce qui a été lu, écrit puis relu, est inchangé.
+        const QSettings::SettingsMap lu =
+            LireFormatReglages(QByteArrayView(reinterpret_cast<const char *>(octets), qsizetype(taille)));
+        const QSettings::SettingsMap relu = LireFormatReglages(EcrireFormatReglages(lu));
+        fuzz::Verifier(lu.keys() == relu.keys(), "format", [&] {
+            return u"clés lues %1, relues %2"_s.arg(lu.keys().join(u'|'), relu.keys().join(u'|'));
+        });
+        for (auto it = lu.cbegin(); it != lu.cend(); ++it)
+            fuzz::Verifier(relu.value(it.key()) == it.value(), "format", [&] {
+                return u"%1 : lu %2, écrit puis relu %3"_s.arg(fuzz::Montrer(it.key()), fuzz::Montrer(it.value().toString()),
+                                                             fuzz::Montrer(relu.value(it.key()).toString()));
+            });
+
         const QString fichier = FichierReglages();
         QFile::remove(fichier);
         fuzz::EcrireEntree(u"maison/.config/Tessera/Tessera.conf"_s, octets, taille);

@@ -1,5 +1,6 @@
 #include "reglages.h"
 
+#include "formatreglages.h"
 #include "repertoires.h"
 
 #include <QCryptographicHash>
@@ -16,11 +17,6 @@ constexpr int IterationsEmpreinte = 20000;
 // bloquerait le programme des secondes entières : l'empreinte est refusée.
 constexpr int IterationsMax = 5 * IterationsEmpreinte;
 const QString PrefixeEmpreinte = QStringLiteral("pbkdf2-sha256");
-
-QSettings Reglages()
-{
-    return QSettings(QStringLiteral("Tessera"), QStringLiteral("Tessera"));
-}
 
 // PBKDF2-HMAC-SHA256, un bloc de 32 octets.
 QByteArray Pbkdf2(const QByteArray &motDePasse, const QByteArray &sel, int iterations)
@@ -51,9 +47,14 @@ QString Empreinte(const QString &motDePasse, const QByteArray &sel, int iteratio
 
 } // namespace
 
+QSettings MagasinReglages()
+{
+    return QSettings(FormatReglages(), QSettings::UserScope, QStringLiteral("Tessera"), QStringLiteral("Tessera"));
+}
+
 void LireReglages(Compet &c)
 {
-    QSettings s = Reglages();
+    QSettings s = MagasinReglages();
     s.beginGroup(QStringLiteral("Options"));
     auto lire = [&s](const char *cle) { return s.value(QLatin1StringView(cle), QString()).toString(); };
     c.College = lire("College");
@@ -67,7 +68,7 @@ void LireReglages(Compet &c)
 
 CompteRendu EcrireReglages(Compet &c)
 {
-    QSettings s = Reglages();
+    QSettings s = MagasinReglages();
     s.setValue(QStringLiteral("Version/Tessera"), DescriptionProgramme());
     s.beginGroup(QStringLiteral("Options"));
     s.setValue(QStringLiteral("College"), c.College);
@@ -105,7 +106,7 @@ CompteRendu EcrireReglages(Compet &c)
 void EffacerMotDePasse(Compet &c)
 {
     c.MotDePasse.clear();
-    QSettings s = Reglages();
+    QSettings s = MagasinReglages();
     s.setValue(QStringLiteral("Options/ejsm"), QString());
     s.sync();
 }
@@ -113,7 +114,14 @@ void EffacerMotDePasse(Compet &c)
 QString EmpreinteMotDePasse(const QString &motDePasse)
 {
     QByteArray sel(16, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(sel.data()), sel.size() / 4);
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    // Construction de fuzzing seulement : le même sel à chaque fois, pour que
+    // la même graine donne la même recherche.
+    static QRandomGenerator generateur(20261213);
+#else
+    QRandomGenerator &generateur = *QRandomGenerator::system();
+#endif
+    generateur.fillRange(reinterpret_cast<quint32 *>(sel.data()), sel.size() / 4);
     return Empreinte(motDePasse, sel, IterationsEmpreinte);
 }
 

@@ -2,10 +2,16 @@
 
 #include "compet.h"
 
+#include <QSettings>
+
 // Réglages de l'utilisateur : application « Tessera », groupe « Options »
 // (College, Code, Ville, AnneeScolaire, ejsm, FichierCompet, NomFichier),
 // et groupe « Version ». Le mot de passe professeur n'y est jamais en clair :
 // « ejsm » garde une empreinte salée.
+
+// Le magasin des réglages (~/.config/Tessera/Tessera.conf sous Linux), dans
+// notre format : toute valeur s'y relit telle qu'elle a été écrite.
+QSettings MagasinReglages();
 
 // Lit les sept clés ; une clé absente vaut le texte vide.
 void LireReglages(Compet &c);

@@ -5,6 +5,7 @@
 
 #include "bancprof.h"
 #include "environnement.h"
+#include "reglages.h"
 #include "help/frmabout.h"
 #include "help/frmaide.h"
 #include "help/textesaide.h"
@@ -176,7 +177,7 @@ class TestAccessibilite : public QObject, public BancProf
 private slots:
     void init()
     {
-        QSettings(u"Tessera"_qs, u"Tessera"_qs).clear();
+        MagasinReglages().clear();
     }
     void cleanup() { fenetre_.reset(); }
 
@@ -200,7 +201,7 @@ private slots:
             verifier(&w);
         } else if (fenetre.startsWith(u"frmDem2"_qs)) {
             c.NomFichier = fichierEssai();
-            QSettings(u"Tessera"_qs, u"Tessera"_qs).setValue(u"Options/NomFichier"_qs, c.NomFichier);
+            MagasinReglages().setValue(u"Options/NomFichier"_qs, c.NomFichier);
             frmDem2 w(c, dialogues_, QString());
             if (fenetre.endsWith(u"professeur"_qs)) {
                 w.findChild<QRadioButton *>(u"optEleveProf_1"_qs)->click();
@@ -452,7 +453,7 @@ private slots:
         Compet c;
         c.RepProgramme = QStringLiteral(TESSERA_SHARE_DIR);
         c.NomFichier = fichierEssai();
-        QSettings(u"Tessera"_qs, u"Tessera"_qs).setValue(u"Options/NomFichier"_qs, c.NomFichier);
+        MagasinReglages().setValue(u"Options/NomFichier"_qs, c.NomFichier);
         frmDem2 w(c, dialogues_, QString());
         w.show();
         w.activateWindow();

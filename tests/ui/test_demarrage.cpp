@@ -41,8 +41,8 @@ class TestDemarrage : public QObject
 private slots:
     void init()
     {
-        QSettings(u"Tessera"_qs, u"Tessera"_qs).clear();
-        QSettings(u"Tessera"_qs, u"Tessera"_qs).setValue(u"Options/ejsm"_qs, EmpreinteMotDePasse(u"abcd"_qs));
+        MagasinReglages().clear();
+        MagasinReglages().setValue(u"Options/ejsm"_qs, EmpreinteMotDePasse(u"abcd"_qs));
         c_ = Compet();
         c_.RepProgramme = QStringLiteral(TESSERA_SHARE_DIR);
         dialogues_.vider();
@@ -87,7 +87,7 @@ private slots:
         d.EcritureAutorisee = true;
         const QString global = QDir(dossier.path()).filePath(u"classes.b2i"_qs);
         QVERIFY(EcrireFichierGlobal(d, global));
-        QSettings(u"Tessera"_qs, u"Tessera"_qs).setValue(u"Options/NomFichier"_qs, global);
+        MagasinReglages().setValue(u"Options/NomFichier"_qs, global);
 
         for (int session = 1; session <= 2; ++session) {
             Demarrage demarrage(c_, dialogues_, QString());
@@ -124,7 +124,7 @@ private slots:
             const QString fichier = QDir(dossier.path()).filePath(u"6A/MARTIN Loïc.b2i"_qs);
             QVERIFY(QFileInfo::exists(fichier));
             // Le mot de passe du professeur n'a pas bougé.
-            QVERIFY(MotDePasseCorrect(QSettings(u"Tessera"_qs, u"Tessera"_qs).value(u"Options/ejsm"_qs).toString(),
+            QVERIFY(MotDePasseCorrect(MagasinReglages().value(u"Options/ejsm"_qs).toString(),
                                       u"abcd"_qs));
             c_ = Compet();
             c_.RepProgramme = QStringLiteral(TESSERA_SHARE_DIR);

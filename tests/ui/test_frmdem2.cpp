@@ -61,7 +61,7 @@ double ContrasteAffiche(QWidget *etiquette)
 
 QSettings Reglages()
 {
-    return QSettings(QStringLiteral("Tessera"), QStringLiteral("Tessera"));
+    return MagasinReglages();
 }
 
 void Regler(const QString &cle, const QString &valeur)

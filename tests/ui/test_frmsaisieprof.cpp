@@ -1,6 +1,7 @@
 #include "compet.h"
 #include "dates.h"
 #include "dialoguesscriptes.h"
+#include "reglages.h"
 #include "document.h"
 #include "environnement.h"
 #include "fichierglobal.h"
@@ -687,7 +688,7 @@ private slots:
         QSignalSpy fin(fenetre_.get(), &frmSaisie::quitter);
         controle<QPushButton>("cmdMenu_12")->click();
         QCOMPARE(fin.count(), 1);
-        QCOMPARE(QSettings(u"Tessera"_qs, u"Tessera"_qs).value(u"Options/NomFichier"_qs).toString(), chemin);
+        QCOMPARE(MagasinReglages().value(u"Options/NomFichier"_qs).toString(), chemin);
     }
 
     void pressePapierAuDepart()
