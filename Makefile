@@ -3,7 +3,7 @@ BUILD      ?= build
 BUILD_SAN  ?= build-sanitize
 JOBS       ?= $(shell nproc)
 
-.PHONY: all deps configure build run test test-sanitize bench fuzz clean
+.PHONY: all deps configure build run test test-sanitize bench fuzz fuzz-ci fuzz-construire clean
 
 all: build
 
@@ -33,15 +33,23 @@ test-sanitize: deps
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || exit 1; done
 
-# Fuzzing des lecteurs de fichiers (libFuzzer, clang) : chaque cible tourne
-# FUZZ_SECONDES secondes, deux à la fois ; échoue sur toute trouvaille.
+# Fuzzing des lecteurs de fichiers (libFuzzer, clang), deux cibles à la fois ;
+# échoue sur toute trouvaille.
+#   make fuzz     recherche : FUZZ_SECONDES secondes par cible, corpus qui grandit
+#   make fuzz-ci  intégration continue : trouvailles passées rejouées, puis un
+#                 nombre fixe d'exécutions à graine fixe (même réponse à chaque fois)
 BUILD_FUZZ    ?= build-fuzz
 FUZZ_SECONDES ?= 60
-fuzz:
+fuzz-construire:
 	@bash scripts/install-deps fuzz
 	cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSERA_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(BUILD_FUZZ) -j $(JOBS)
+
+fuzz: fuzz-construire
 	bash fuzz/lancer.sh $(BUILD_FUZZ) $(FUZZ_SECONDES)
+
+fuzz-ci: fuzz-construire
+	bash fuzz/lancer.sh --ci $(BUILD_FUZZ)
 
 clean:
 	rm -rf $(BUILD) $(BUILD_SAN)
