@@ -102,6 +102,11 @@ CompteRendu EcrireReglages(Compet &c)
     return {};
 }
 
+QString FichierReglages()
+{
+    return Reglages().fileName();
+}
+
 void EffacerMotDePasse(Compet &c)
 {
     c.MotDePasse.clear();
