@@ -1,9 +1,9 @@
-# Enveloppe mince autour de CMake : make run | make test | make bench
+# Enveloppe mince autour de CMake : make run | make test | make bench | make deb
 BUILD      ?= build
 BUILD_SAN  ?= build-sanitize
 JOBS       ?= $(shell nproc)
 
-.PHONY: all deps configure build run test test-sanitize bench fuzz clean
+.PHONY: all deps configure build run test test-sanitize bench fuzz deb clean
 
 all: build
 
@@ -42,6 +42,11 @@ fuzz:
 	cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSERA_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(BUILD_FUZZ) -j $(JOBS)
 	bash fuzz/lancer.sh $(BUILD_FUZZ) $(FUZZ_SECONDES)
+
+# Paquet Debian tessera_<version>_<architecture>.deb dans $(BUILD), vérifié par
+# lintian ; ne construit que le programme et ce qu'il installe.
+deb:
+	BUILD=$(BUILD) JOBS=$(JOBS) bash scripts/paquet
 
 clean:
 	rm -rf $(BUILD) $(BUILD_SAN)
