@@ -1,9 +1,9 @@
-# Enveloppe mince autour de CMake : make run | make test | make bench
+# Enveloppe mince autour de CMake : make run | make test | make bench | make deb
 BUILD      ?= build
 BUILD_SAN  ?= build-sanitize
 JOBS       ?= $(shell nproc)
 
-.PHONY: all deps configure build run test test-sanitize bench fuzz fuzz-ci fuzz-construire clean
+.PHONY: all deps configure build run test test-sanitize bench fuzz fuzz-ci fuzz-construire deb clean
 
 all: build
 
@@ -50,6 +50,11 @@ fuzz: fuzz-construire
 
 fuzz-ci: fuzz-construire
 	bash fuzz/lancer.sh --ci $(BUILD_FUZZ)
+
+# Paquet Debian tessera_<version>_<architecture>.deb dans $(BUILD), vérifié par
+# lintian ; ne construit que le programme et ce qu'il installe.
+deb:
+	BUILD=$(BUILD) JOBS=$(JOBS) bash scripts/paquet
 
 clean:
 	rm -rf $(BUILD) $(BUILD_SAN)

@@ -1,6 +1,7 @@
 #include "commun/accessibilite.h"
 #include "commun/dialogues.h"
 #include "compet.h"
+#include "lignedecommande.h"
 #include "repertoires.h"
 #include "session/demarrage.h"
 
@@ -11,10 +12,28 @@
 
 int main(int argc, char *argv[])
 {
+    // --version et --aide répondent sans fenêtre, donc aussi sans écran.
+    {
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        const LigneDeCommande ligne = AnalyserLigneDeCommande(arguments);
+        if (ligne.commande == Commande::Version || ligne.commande == Commande::Aide) {
+            QCoreApplication app(argc, argv);
+            NommerApplication();
+            return RepondreEnLigne(ligne);
+        }
+    }
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tessera"));
-    QApplication::setOrganizationName(QStringLiteral("Tessera"));
+    NommerApplication();
+    // L'entrée de menu installée : le bureau y rattache la fenêtre et son icône.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tessera"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tessera")));
+    // Qt a retiré ses propres options (-platform, -style...) : le reste est à nous.
+    const LigneDeCommande ligne = AnalyserLigneDeCommande(QApplication::arguments());
+    if (ligne.commande != Commande::Lancer)
+        return RepondreEnLigne(ligne);
 
     // Boîtes de dialogue standard de Qt en français ; sans le fichier, elles restent en anglais.
     QTranslator traductionQt;
@@ -26,8 +45,7 @@ int main(int argc, char *argv[])
     Compet c;
     InitialiserRepertoires(c);
     DialoguesQt dialogues;
-    const QStringList arguments = QApplication::arguments();
-    Demarrage demarrage(c, dialogues, arguments.size() > 1 ? arguments.at(1) : QString());
+    Demarrage demarrage(c, dialogues, ligne.fichier);
     QObject::connect(&demarrage, &Demarrage::fin, &app, &QCoreApplication::quit);
     demarrage.lancer();
     return QApplication::exec();

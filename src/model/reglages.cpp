@@ -103,6 +103,11 @@ CompteRendu EcrireReglages(Compet &c)
     return {};
 }
 
+QString FichierReglages()
+{
+    return MagasinReglages().fileName();
+}
+
 void EffacerMotDePasse(Compet &c)
 {
     c.MotDePasse.clear();

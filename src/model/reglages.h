@@ -22,6 +22,9 @@ void LireReglages(Compet &c);
 // être lu (son extension est alors inconnue).
 CompteRendu EcrireReglages(Compet &c);
 
+// Le fichier des réglages de l'utilisateur, pour le montrer (tessera --version).
+QString FichierReglages();
+
 // Efface le mot de passe enregistré, sans toucher au reste.
 void EffacerMotDePasse(Compet &c);
 

@@ -4,14 +4,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+// TESSERA_VERSION et TESSERA_REVISION : project() et la date du dernier commit.
+#include "version.h"
+
 #ifndef TESSERA_DATADIR
 #define TESSERA_DATADIR "/usr/share/tessera"
-#endif
-#ifndef TESSERA_VERSION
-#define TESSERA_VERSION "1.0.0"
-#endif
-#ifndef TESSERA_REVISION
-#define TESSERA_REVISION ""
 #endif
 
 void InitialiserRepertoires(Compet &c)

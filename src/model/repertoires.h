@@ -11,5 +11,6 @@ void InitialiserRepertoires(Compet &c);
 // Chemin du premier fichier `nom` trouvé ; à défaut, le chemin à côté de l'exécutable.
 QString CheminFichierProgramme(const Compet &c, const QString &nom);
 
-// Texte de version du programme (« Version 1.0.0 du 12/12/2026 »).
+// Texte de version du programme (« Version 1.0.0 du 12/12/2026 ») : numéro de
+// project() dans CMake, date de révision du dernier commit.
 QString DescriptionProgramme();

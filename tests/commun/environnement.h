@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtGlobal>
@@ -35,6 +36,11 @@ inline void PreparerEnvironnementTest()
     QFile::setPermissions(dossier.filePath(QStringLiteral("execution")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QStandardPaths::setTestModeEnabled(true);
+    // Ni les réglages communs de la machine (/etc/xdg/Tessera/Tessera.conf,
+    // que la page de manuel conseille pour une salle informatique).
+    rediriger("XDG_CONFIG_DIRS", QStringLiteral("systeme"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, dossier.filePath(QStringLiteral("systeme")));
+    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, dossier.filePath(QStringLiteral("systeme")));
 }
 
 // main() des tests du modèle, sans fenêtre.
