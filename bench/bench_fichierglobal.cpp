@@ -53,7 +53,6 @@ void BM_EcrireFichierGlobal(benchmark::State &state)
 {
     Compet c;
     ChargerFichierGlobal(c, CheminFichier(200));
-    c.EcritureAutorisee = true;
     const QString chemin = QDir(DossierMesures()).filePath(QStringLiteral("tessera-bench-ecrit.b2i"));
     for (auto _ : state) {
         if (!EcrireFichierGlobal(c, chemin))

@@ -65,7 +65,6 @@ Compet Document(int n)
         eleves.ajouter(std::move(e));
     }
     RemplacerEleves(c, std::move(eleves));
-    c.EcritureAutorisee = true;
     return c;
 }
 

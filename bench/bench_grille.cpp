@@ -8,6 +8,7 @@
 #include "commun/dialogues.h"
 #include "compet.h"
 #include "document.h"
+#include "documentouvert.h"
 #include "workspace/frmsaisieprof.h"
 #include "workspace/grille.h"
 #include "workspace/modelegrille.h"
@@ -44,7 +45,7 @@ public:
 struct Banc
 {
     QTemporaryDir dossier;
-    Compet c;
+    DocumentOuvert document;
     DialoguesOui dialogues;
     std::unique_ptr<frmSaisieProf> fenetre;
     QComboBox *classes = nullptr;
@@ -63,9 +64,9 @@ struct Banc
         f.write(ref);
         f.close();
 
-        c.RepProgramme = dossier.path();
-        c.FichierCompet = QStringLiteral("ref.txt");
-        fenetre = std::make_unique<frmSaisieProf>(c, dialogues);
+        document.programme().RepProgramme = dossier.path();
+        document.referentiel().FichierCompet = QStringLiteral("ref.txt");
+        fenetre = std::make_unique<frmSaisieProf>(document, dialogues);
         fenetre->resize(1280, 800);
         fenetre->charger();
         // 2000 élèves dans la classe « Grande », 10 dans « Petite ».
@@ -79,11 +80,11 @@ struct Banc
             }
             eleves.ajouter(std::move(e));
         }
-        RemplacerEleves(c, std::move(eleves));
+        Importation importation;
+        importation.eleves = std::move(eleves);
+        document.importer(std::move(importation), QString());
         classes = fenetre->findChild<QComboBox *>(QStringLiteral("cmbClasse"));
         domaines = fenetre->findChild<QComboBox *>(QStringLiteral("cmbDomaine"));
-        classes->clear();
-        classes->addItems(ListeClasses(c));
         fenetre->show();
         QCoreApplication::processEvents();
     }

@@ -57,7 +57,6 @@ Compet &Document()
             eleves.ajouter(std::move(e));
         }
         RemplacerEleves(d, std::move(eleves));
-        d.ClasseCourante = QStringLiteral("3A");
         return d;
     }();
     return c;

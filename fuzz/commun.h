@@ -237,8 +237,6 @@ inline void RemplirDocumentConnu(Compet &c)
     c.Eleves[2].Maitrise[3] = Oui;
     c.Eleves[2].NbMaitrise = 1;
 
-    c.EcritureAutorisee = true;
-    c.FichierCharge = true;
 }
 
 // ------------------------------------------------------------ comparaisons
@@ -320,7 +318,7 @@ inline void VerifierInchange(const Instantane &avant, const Compet &apres)
 // Un refus s'explique toujours à l'utilisateur.
 inline void VerifierMessageDeRefus(const CompteRendu &cr)
 {
-    Verifier(cr.reussi || !cr.message.trimmed().isEmpty(), "message", QStringLiteral("refus sans message"));
+    Verifier(cr.reussi() || !cr.message.trimmed().isEmpty(), "message", QStringLiteral("refus sans message"));
 }
 
 // Ce que tout document chargé doit respecter, quel que soit le fichier.
@@ -353,22 +351,20 @@ inline void VerifierInvariants(const Compet &c)
     }
 }
 
-// Charge le fichier `chemin` par le lecteur du fichier global dans `c`,
-// rempli d'abord du document connu, et vérifie ce que tout chargement doit
-// respecter : refusé, document intact et FichierCharge baissé ; accepté,
-// FichierCharge levé et invariants tenus. Rend vrai quand il est accepté.
+// Lit le fichier `chemin` par le lecteur du fichier global et vérifie ce que
+// toute lecture doit respecter : refusée, elle le dit et ne rend aucun élève ;
+// acceptée, elle remplace le document connu de `c` et les invariants tiennent.
+// Rend vrai quand elle est acceptée.
 inline bool ChargerEtVerifier(Compet &c, const QString &chemin)
 {
     RemplirDocumentConnu(c);
-    const Instantane avant = Photographier(c);
-    const CompteRendu cr = ChargerFichierGlobal(c, chemin);
-    if (!cr) {
-        VerifierMessageDeRefus(cr);
-        VerifierInchange(avant, c);
-        Verifier(!c.FichierCharge, "drapeau", QStringLiteral("refusé, mais FichierCharge reste levé"));
+    LectureGlobale lecture = LireFichierGlobal(chemin);
+    if (!lecture.compteRendu) {
+        VerifierMessageDeRefus(lecture.compteRendu);
+        Verifier(lecture.document.Eleves.estVide(), "refus", QStringLiteral("refusé, mais des élèves sont rendus"));
         return false;
     }
-    Verifier(c.FichierCharge, "drapeau", QStringLiteral("accepté sans lever FichierCharge"));
+    AppliquerLecture(c, std::move(lecture));
     VerifierInvariants(c);
     return true;
 }
@@ -573,11 +569,11 @@ inline bool VerifierImport(const Instantane &avant, Compet &c, const CompteRendu
 
     const QString sortie = CheminPrive(QStringLiteral("sortie.b2i"));
     const CompteRendu ecrit = EcrireFichierGlobal(c, sortie);
-    Verifier(ecrit.reussi, "ecriture", QStringLiteral("enregistrement refusé : ") + ecrit.message);
+    Verifier(ecrit.reussi(), "ecriture", QStringLiteral("enregistrement refusé : ") + ecrit.message);
     Compet relu;
     RemplirDocumentConnu(relu);
     const CompteRendu crRelu = ChargerFichierGlobal(relu, sortie);
-    Verifier(crRelu.reussi, "relecture", QStringLiteral("le fichier écrit est refusé : ") + crRelu.message);
+    Verifier(crRelu.reussi(), "relecture", QStringLiteral("le fichier écrit est refusé : ") + crRelu.message);
     VerifierInvariants(relu);
     VerifierRelu(c, TousLesEleves(c), relu, true, ecrit);
     return true;

@@ -18,11 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *octets, size_t taille)
 
         // La session est celle du premier élève lu.
         c.SessionEleve = true;
-        c.ClasseSession = c.Eleves[1].Classe;
-        c.NomSession = c.Eleves[1].NomComplet();
         const QString sortie = fuzz::CheminPrive(u"sortie.b2i"_s);
-        const CompteRendu ecrit = EcrireFichierEleve(c, sortie);
-        fuzz::Verifier(ecrit.reussi, "ecriture", u"enregistrement refusé : "_s + ecrit.message);
+        const CompteRendu ecrit = EcrireFichierEleve(c, 1, sortie);
+        fuzz::Verifier(ecrit.reussi(), "ecriture", u"enregistrement refusé : "_s + ecrit.message);
 
         // Exactement une ligne, finie par CR LF.
         QFile f(sortie);
@@ -34,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *octets, size_t taille)
         Compet relu;
         fuzz::RemplirDocumentConnu(relu);
         const CompteRendu crRelu = ChargerFichierGlobal(relu, sortie);
-        fuzz::Verifier(crRelu.reussi, "relecture", u"le fichier-élève écrit est refusé : "_s + crRelu.message);
+        fuzz::Verifier(crRelu.reussi(), "relecture", u"le fichier-élève écrit est refusé : "_s + crRelu.message);
         fuzz::VerifierInvariants(relu);
         fuzz::VerifierRelu(c, {1}, relu, false, ecrit);
     });

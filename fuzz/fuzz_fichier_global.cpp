@@ -15,11 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *octets, size_t taille)
 
         const QString sortie = fuzz::CheminPrive(u"sortie.b2i"_s);
         const CompteRendu ecrit = EcrireFichierGlobal(c, sortie);
-        fuzz::Verifier(ecrit.reussi, "ecriture", u"enregistrement refusé : "_s + ecrit.message);
+        fuzz::Verifier(ecrit.reussi(), "ecriture", u"enregistrement refusé : "_s + ecrit.message);
         Compet relu;
         fuzz::RemplirDocumentConnu(relu);
         const CompteRendu crRelu = ChargerFichierGlobal(relu, sortie);
-        fuzz::Verifier(crRelu.reussi, "relecture", u"le fichier écrit est refusé : "_s + crRelu.message);
+        fuzz::Verifier(crRelu.reussi(), "relecture", u"le fichier écrit est refusé : "_s + crRelu.message);
         fuzz::VerifierInvariants(relu);
         fuzz::VerifierRelu(c, fuzz::TousLesEleves(c), relu, true, ecrit);
     });

@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Le fichier que QSettings lit pour l'application « Tessera » sous Linux.
-QString FichierReglages()
+QString FichierReglagesPrive()
 {
     return fuzz::CheminPrive(u"maison/.config/Tessera/Tessera.conf"_s);
 }
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *octets, size_t taille)
                                                              fuzz::Montrer(relu.value(it.key()).toString()));
             });
 
-        const QString fichier = FichierReglages();
+        const QString fichier = FichierReglagesPrive();
         QFile::remove(fichier);
         fuzz::EcrireEntree(u"maison/.config/Tessera/Tessera.conf"_s, octets, taille);
         // QSettings garde les fichiers lus en cache et ne les relit que si leur

@@ -1,6 +1,6 @@
 #include "commun/accessibilite.h"
 #include "commun/dialogues.h"
-#include "compet.h"
+#include "documentouvert.h"
 #include "lignedecommande.h"
 #include "repertoires.h"
 #include "session/demarrage.h"
@@ -42,10 +42,11 @@ int main(int argc, char *argv[])
 
     InstallerAccessibilite();
 
-    Compet c;
-    InitialiserRepertoires(c);
+    // Le document ouvert et son propriétaire, pour toute la vie du programme.
+    DocumentOuvert document;
+    InitialiserRepertoires(document.programme());
     DialoguesQt dialogues;
-    Demarrage demarrage(c, dialogues, ligne.fichier);
+    Demarrage demarrage(document, dialogues, ligne.fichier);
     QObject::connect(&demarrage, &Demarrage::fin, &app, &QCoreApplication::quit);
     demarrage.lancer();
     return QApplication::exec();

@@ -24,7 +24,7 @@ namespace {
 const QString Titre = QStringLiteral("Tessera");
 } // namespace
 
-frmEclater::frmEclater(Compet &c, Dialogues &dialogues, QWidget *parent)
+frmEclater::frmEclater(const Compet &c, Dialogues &dialogues, QWidget *parent)
     : QDialog(parent), c_(c), dialogues_(dialogues)
 {
     setObjectName(QStringLiteral("frmEclater"));
@@ -44,7 +44,7 @@ frmEclater::frmEclater(Compet &c, Dialogues &dialogues, QWidget *parent)
     choix_->arbre()->setFocus();
 }
 
-bool frmEclater::choisirDossier(QWidget *parent, Compet &c, Dialogues &dialogues, QString *dossier)
+bool frmEclater::choisirDossier(QWidget *parent, const Compet &c, Dialogues &dialogues, QString *dossier)
 {
     frmEclater fenetre(c, dialogues, parent);
     fenetre.exec();

@@ -18,11 +18,11 @@ class frmEclater : public QDialog
     Q_OBJECT
 
 public:
-    frmEclater(Compet &c, Dialogues &dialogues, QWidget *parent = nullptr);
+    frmEclater(const Compet &c, Dialogues &dialogues, QWidget *parent = nullptr);
 
     // Ouvre la fenêtre, modale. Rend vrai quand le professeur a confirmé par
     // cmdOk ; `dossier` reçoit alors le dossier de destination (qui existe).
-    static bool choisirDossier(QWidget *parent, Compet &c, Dialogues &dialogues, QString *dossier);
+    static bool choisirDossier(QWidget *parent, const Compet &c, Dialogues &dialogues, QString *dossier);
 
     bool confirme() const { return confirme_; }
     // Le dossier de destination ; vide quand aucun n'est choisi.
@@ -37,7 +37,7 @@ private:
     void cmdAnnuler_Click();
     void cmdNouveauDossier_Click();
 
-    Compet &c_;
+    const Compet &c_;
     Dialogues &dialogues_;
     QString depart_;
     QString RepDonnees_;

@@ -76,7 +76,7 @@ public:
 
 } // namespace
 
-frmFusion::frmFusion(Compet &c, Dialogues &dialogues, QWidget *parent)
+frmFusion::frmFusion(const Compet &c, Dialogues &dialogues, QWidget *parent)
     : QDialog(parent), c_(c), dialogues_(dialogues)
 {
     setObjectName(QStringLiteral("frmFusion"));
@@ -95,7 +95,7 @@ frmFusion::frmFusion(Compet &c, Dialogues &dialogues, QWidget *parent)
     choix_->arbre()->setFocus();
 }
 
-QStringList frmFusion::choisirFichiers(QWidget *parent, Compet &c, Dialogues &dialogues)
+QStringList frmFusion::choisirFichiers(QWidget *parent, const Compet &c, Dialogues &dialogues)
 {
     frmFusion fenetre(c, dialogues, parent);
     fenetre.exec();

@@ -23,11 +23,11 @@ class frmFusion : public QDialog
     Q_OBJECT
 
 public:
-    frmFusion(Compet &c, Dialogues &dialogues, QWidget *parent = nullptr);
+    frmFusion(const Compet &c, Dialogues &dialogues, QWidget *parent = nullptr);
 
     // Ouvre la fenêtre, modale. Rend les fichiers à fusionner dans l'ordre de
     // la liste ; vide quand elle est fermée sans confirmer.
-    static QStringList choisirFichiers(QWidget *parent, Compet &c, Dialogues &dialogues);
+    static QStringList choisirFichiers(QWidget *parent, const Compet &c, Dialogues &dialogues);
 
     QStringList fichiersAFusionner() const { return fichiersAFusionner_; }
     // Le dossier d'où partira la recherche.
@@ -58,7 +58,7 @@ private:
     void remplirFichiersDuDossier();
     void activerPendantRecherche(bool recherche);
 
-    Compet &c_;
+    const Compet &c_;
     Dialogues &dialogues_;
     QString depart_;
     QStringList fichiersAFusionner_;

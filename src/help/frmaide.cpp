@@ -52,13 +52,13 @@ QString PourAffichage(QString texte)
 
 } // namespace
 
-frmAide::frmAide(Compet &c, Dialogues &dialogues, QWidget *parent) : QDialog(parent), c_(c), dialogues_(dialogues)
+frmAide::frmAide(const Compet &c, Dialogues &dialogues, QWidget *parent) : QDialog(parent), c_(c), dialogues_(dialogues)
 {
     construireFenetre();
     dimensionnerSelonEcran();
 }
 
-int frmAide::ouvrir(QWidget *parent, Compet &c, Dialogues &dialogues, const QString &texte, bool sessionEleve,
+int frmAide::ouvrir(QWidget *parent, const Compet &c, Dialogues &dialogues, const QString &texte, bool sessionEleve,
                     OuvreurDocuments ouvreur)
 {
     frmAide fenetre(c, dialogues, parent);

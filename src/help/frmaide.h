@@ -20,11 +20,11 @@ class frmAide : public QDialog
     Q_OBJECT
 
 public:
-    frmAide(Compet &c, Dialogues &dialogues, QWidget *parent = nullptr);
+    frmAide(const Compet &c, Dialogues &dialogues, QWidget *parent = nullptr);
 
     // Ouvre la fenêtre, modale, sur ce texte. Rend QDialog::Accepted quand
     // l'utilisateur la ferme par OK, QDialog::Rejected par son cadre ou Échap.
-    static int ouvrir(QWidget *parent, Compet &c, Dialogues &dialogues, const QString &texte, bool sessionEleve,
+    static int ouvrir(QWidget *parent, const Compet &c, Dialogues &dialogues, const QString &texte, bool sessionEleve,
                       OuvreurDocuments ouvreur = {});
 
     // Le texte montré (lignes en CR LF) et le genre de session : un élève n'a
@@ -56,7 +56,7 @@ private:
     void imprimer();
     void enregistrerPdf();
 
-    Compet &c_;
+    const Compet &c_;
     Dialogues &dialogues_;
     OuvreurDocuments ouvreur_ = OuvrirParLeSysteme;
     QString texte_;

@@ -1,13 +1,16 @@
 #include "cocheseleve.h"
 
 #include "dates.h"
+#include "modification.h"
 #include "referentiel.h"
 
-bool BasculerAcquis(Compet &c, int eleve, int competence, QDate jour)
+bool BasculerAcquis(Compet &c, int eleve, int competence, QDate jour, Modification *m)
 {
     if (eleve < 1 || eleve > c.Eleves.taille() || competence < 1 || competence > qMin(c.NbCompet, MaxCompet))
         return false;
     Eleve &e = c.Eleves[eleve];
+    const QString acquisAvant = e.Acquis[competence];
+    const QString dateAvant = e.DateAcquis[competence];
     const bool numerotee = EstNumerotee(c, competence);
     if (EstOui(e.Acquis[competence])) {
         e.Acquis[competence].clear();
@@ -24,6 +27,9 @@ bool BasculerAcquis(Compet &c, int eleve, int competence, QDate jour)
         e.TauxAcquis = float(e.NbAcquis) / float(c.NbCompetNum);
         e.TauxMaitrise = float(e.NbMaitrise) / float(c.NbCompetNum);
     }
-    c.DocumentModifie = true;
+    if (m) {
+        m->noterResultat(eleve, Modification::Resultat::Acquis, competence, acquisAvant, e.Acquis[competence]);
+        m->noterResultat(eleve, Modification::Resultat::DateAcquis, competence, dateAvant, e.DateAcquis[competence]);
+    }
     return true;
 }

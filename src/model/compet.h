@@ -25,21 +25,33 @@ inline bool EstOui(const QString &valeur)
     return valeur.size() == 3 && (valeur.constData() == Oui.constData() || valeur == Oui);
 }
 
-// Ce que rend une lecture ou une écriture : réussite, et un message en
+// Ce que rend une lecture ou une écriture : son issue, et un message en
 // français pour l'utilisateur quand quelque chose a été refusé ou ignoré
 // (le message peut accompagner une réussite : lignes ignorées, valeurs corrigées).
 struct CompteRendu
 {
-    bool reussi = true;
-    QString message;
-    // Vrai quand le fichier lu n'existe pas : l'appelant peut proposer de le créer.
-    bool introuvable = false;
-
-    static CompteRendu echec(QString texte)
+    enum class Issue
     {
-        return CompteRendu{false, std::move(texte), false};
+        Reussi,       // tout a été lu ou écrit
+        Partiel,      // lu, mais des lignes ou des valeurs ont été laissées (le message les dit)
+        Annule,       // l'utilisateur a renoncé : rien n'a changé, rien à dire
+        Introuvable,  // le fichier n'existe pas : l'appelant peut proposer de le créer
+        Refuse,       // illisible, abîmé, hors des bornes : rien n'a changé
+    };
+    Issue issue = Issue::Reussi;
+    QString message;
+
+    static CompteRendu echec(QString texte, Issue issue = Issue::Refuse)
+    {
+        return CompteRendu{issue, std::move(texte)};
     }
-    explicit operator bool() const { return reussi; }
+    static CompteRendu partiel(QString texte)
+    {
+        return CompteRendu{texte.isEmpty() ? Issue::Reussi : Issue::Partiel, std::move(texte)};
+    }
+    bool reussi() const { return issue == Issue::Reussi || issue == Issue::Partiel; }
+    bool introuvable() const { return issue == Issue::Introuvable; }
+    explicit operator bool() const { return reussi(); }
 };
 
 struct Eleve
@@ -112,21 +124,20 @@ struct Document
     int NbEleves = 0;
 };
 
-// L'état de tout le programme. main() en possède un, chaque fenêtre en reçoit
-// une référence ; les tests fabriquent le leur. Accès direct aux champs.
-struct Compet : Referentiel, Document
+// Ce qui n'est pas le document : où est le programme, le fichier demandé,
+// la session ouverte, les réglages.
+struct Programme
 {
     // Répertoires où chercher les fichiers « à côté du programme » :
     // celui de l'exécutable, puis le dossier de données installé.
     QString RepProgramme;
     QString RepInstallation;
 
-    // Fichier global ouvert et état d'enregistrement.
+    // Le fichier global : celui des réglages ou de la ligne de commande avant
+    // toute lecture, puis celui qui est attaché au document (vide : aucun).
     QString NomFichier;
     QString NomFichierCourt;
-    bool FichierCharge = false;
-    bool EcritureAutorisee = false;
-    bool DocumentModifie = false;
+    // L'en-tête de l'établissement a changé depuis l'écriture des réglages.
     bool ReglagesModifies = false;
 
     // Session.
@@ -137,10 +148,11 @@ struct Compet : Referentiel, Document
     QString FichierEleve;
     // Empreinte salée du mot de passe professeur (vide : aucun mot de passe).
     QString MotDePasse;
+};
 
-    // Sélection transmise aux fenêtres de résultats.
-    QString ClasseCourante;
-    int NbElevesClasse = 0;
-    int EleveCourant = 0;
-    int NbClasses = 0;
+// L'état de tout le programme : le référentiel, le document, et le reste.
+// Le document a un seul propriétaire, DocumentOuvert (documentouvert.h) :
+// les fenêtres le lisent ici librement, et le changent par lui.
+struct Compet : Referentiel, Document, Programme
+{
 };

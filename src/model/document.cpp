@@ -17,6 +17,16 @@ Eleve NouvelEleve(const QString &classe, const QString &nom, const QString &pren
     return e;
 }
 
+void AppliquerImportation(Compet &c, Importation importation)
+{
+    Q_ASSERT(importation.compteRendu.reussi());
+    if (!importation.code.isEmpty())
+        c.Code = importation.code;
+    if (!importation.anneeScolaire.isEmpty())
+        c.AnneeScolaire = importation.anneeScolaire;
+    RemplacerEleves(c, std::move(importation.eleves));
+}
+
 void RemplacerEleves(Document &d, Tableau1<Eleve> eleves)
 {
     d.Eleves = std::move(eleves);
@@ -109,14 +119,6 @@ QStringList ListeClasses(const Document &d)
             classes.append(e.Classe);
         }
     }
-    return classes;
-}
-
-QStringList RafraichirClasses(Compet &c)
-{
-    const QStringList classes = ListeClasses(c);
-    c.NbClasses = int(classes.size());
-    CalculerBilans(c);
     return classes;
 }
 

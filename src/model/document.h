@@ -6,6 +6,21 @@
 Eleve NouvelEleve(const QString &classe, const QString &nom, const QString &prenom,
                   const QString &dateNaissance);
 
+// Ce qu'une importation (liste de classe, fichier GEP, export de la base
+// élèves) rend : des élèves sans résultat, et ce que l'export dit de
+// l'établissement (vide : il n'en dit rien).
+struct Importation
+{
+    CompteRendu compteRendu;
+    Tableau1<Eleve> eleves;
+    QString code;
+    QString anneeScolaire;
+};
+
+// Met en place une importation réussie : ses élèves remplacent ceux du
+// document ; l'en-tête garde ce que l'importation ne dit pas.
+void AppliquerImportation(Compet &c, Importation importation);
+
 // Remplace les élèves du document (NbEleves suit).
 void RemplacerEleves(Document &d, Tableau1<Eleve> eleves);
 
@@ -25,9 +40,6 @@ void CalculerBilans(Compet &c, const QList<int> &eleves);
 
 // Les noms de classe distincts, dans l'ordre de leur premier élève.
 QStringList ListeClasses(const Document &d);
-
-// Reconstruit la liste des classes (NbClasses) et, du même passage, les compteurs.
-QStringList RafraichirClasses(Compet &c);
 
 // Nombre d'élèves de la classe.
 int NbElevesDeClasse(const Document &d, const QString &classe);

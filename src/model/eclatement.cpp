@@ -119,7 +119,7 @@ RapportEclatement EclaterFichierGlobal(const Compet &c, const QString &dossier,
                                  "été pris pour une marque d'encodage à la relecture.");
     if (!disque)
         lignes << QString() << disque.message;
-    r.compteRendu.reussi = r.nonEcrits.isEmpty() && disque.reussi;
+    r.compteRendu.issue = r.nonEcrits.isEmpty() && disque.reussi() ? CompteRendu::Issue::Reussi : CompteRendu::Issue::Refuse;
     r.compteRendu.message = lignes.join(u'\n');
     return r;
 }

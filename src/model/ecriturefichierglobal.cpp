@@ -143,10 +143,8 @@ QString EcrivainLignes::rapport() const
 
 namespace {
 
-CompteRendu VerifierEcriture(const Compet &c, const QString &chemin)
+CompteRendu VerifierEcriture(const QString &chemin)
 {
-    if (!c.EcritureAutorisee)
-        return CompteRendu::echec(QString());
     if (NomFichierInutilisable(chemin) || chemin.isEmpty())
         return CompteRendu::echec(
             QStringLiteral("Le nom de fichier « %1 » n'est pas utilisable.").arg(NomAffiche(chemin)));
@@ -174,9 +172,9 @@ CompteRendu Enregistrer(const QString &chemin, QByteArray contenu, const Ecrivai
 
 } // namespace
 
-CompteRendu EcrireFichierGlobal(Compet &c, const QString &chemin)
+CompteRendu EcrireFichierGlobal(const Compet &c, const QString &chemin)
 {
-    if (CompteRendu cr = VerifierEcriture(c, chemin); !cr)
+    if (CompteRendu cr = VerifierEcriture(chemin); !cr)
         return cr;
     EcrivainLignes ecrivain(c);
     QByteArray contenu;
@@ -188,24 +186,18 @@ CompteRendu EcrireFichierGlobal(Compet &c, const QString &chemin)
     return Enregistrer(chemin, contenu, ecrivain);
 }
 
-CompteRendu EcrireFichierEleve(Compet &c, const QString &chemin)
+CompteRendu EcrireFichierEleve(const Compet &c, int eleve, const QString &chemin)
 {
-    if (CompteRendu cr = VerifierEcriture(c, chemin); !cr)
+    if (CompteRendu cr = VerifierEcriture(chemin); !cr)
         return cr;
-    for (const Eleve &e : c.Eleves) {
-        if (e.Classe == c.ClasseSession && e.NomComplet() == c.NomSession) {
-            EcrivainLignes ecrivain(c);
-            QByteArray contenu;
-            ecrivain.ajouterLigne(contenu, e);
-            return Enregistrer(chemin, contenu, ecrivain);
-        }
-    }
-    return CompteRendu::echec(
-        QStringLiteral("L'élève « %1 » de la classe « %2 » est introuvable : "
-                       "le fichier-élève n'a pas été écrit.")
-            .arg(c.NomSession, c.ClasseSession));
+    if (eleve < 1 || eleve > c.NbEleves)
+        return CompteRendu::echec(QStringLiteral("L'élève de la session n'est plus dans le document : son "
+                                                 "fichier-élève n'a pas été écrit."));
+    EcrivainLignes ecrivain(c);
+    QByteArray contenu;
+    ecrivain.ajouterLigne(contenu, c.Eleves[eleve]);
+    return Enregistrer(chemin, contenu, ecrivain);
 }
-
 
 ContenuProgressif::ContenuProgressif(const Compet &c) : ecrivain_(c)
 {

@@ -10,20 +10,39 @@
 //   ;C1;Acquis;DateAcquis;Maîtrise ... ;Cn;...;NomProf;DisciplineProf;NomPrincipal;DatePrincipal
 // Un fichier-élève est la ligne d'un seul élève, sans la première ligne.
 
-// Écrit le document entier. Ne fait rien (échec sans message) tant que
-// EcritureAutorisee est baissé ; refuse un nom de fichier commençant par « . ».
+// Écrit le document entier ; refuse un nom de fichier commençant par « . ».
 // Un « ; », une tabulation ou un saut de ligne dans une valeur décalerait les
 // champs à la relecture : ils sont remplacés et le compte rendu le signale.
-CompteRendu EcrireFichierGlobal(Compet &c, const QString &chemin);
+CompteRendu EcrireFichierGlobal(const Compet &c, const QString &chemin);
 
-// Remplace le document par le contenu du fichier et lève FichierCharge.
-// En cas d'échec le document n'est pas touché. Les lignes incomplètes sont
-// ignorées et comptées dans le message.
+// Ce qu'une lecture du fichier global rend : un document complet, ou rien
+// (compte rendu en échec).
+struct LectureGlobale
+{
+    CompteRendu compteRendu;
+    Document document;
+    // Le référentiel que nomme la première ligne (vide : elle n'en nomme pas).
+    QString fichierCompet;
+    // Le plus grand nombre de groupes de compétences d'une ligne.
+    int nbCompet = 0;
+};
+
+// Lit le fichier, sans rien toucher d'autre. Les lignes incomplètes sont
+// ignorées et comptées dans le message (issue Partiel).
+LectureGlobale LireFichierGlobal(const QString &chemin);
+
+// Met en place une lecture réussie : le document, le référentiel nommé, le
+// nombre de compétences (jamais sous celui du référentiel : aucune ne se
+// perd à la prochaine écriture) et les compteurs des élèves.
+void AppliquerLecture(Compet &c, LectureGlobale lecture);
+
+// Lit puis, en cas de réussite seulement, met en place.
 CompteRendu ChargerFichierGlobal(Compet &c, const QString &chemin);
 
-// Écrit la ligne de l'élève de la session (ClasseSession, NomSession).
-// Sans élève correspondant, n'écrit rien et le signale.
-CompteRendu EcrireFichierEleve(Compet &c, const QString &chemin);
+// Écrit la ligne de l'élève `eleve` (1..NbEleves) : celui que la session
+// désigne par sa classe, son nom et sa date de naissance, même quand un
+// homonyme le précède.
+CompteRendu EcrireFichierEleve(const Compet &c, int eleve, const QString &chemin);
 
 // Le contenu d'un fichier global bâti par morceaux : la copie de récupération
 // s'écrit ainsi sans jamais bloquer la fenêtre plus d'une image, quelques

@@ -23,7 +23,7 @@ CompteRendu LireOctets(const QString &chemin, QByteArray &octets)
     if (chemin.isEmpty() || !info.exists()) {
         CompteRendu cr = CompteRendu::echec(
             QStringLiteral("Le fichier « %1 » est introuvable.").arg(NomAffiche(chemin)));
-        cr.introuvable = true;
+        cr.issue = CompteRendu::Issue::Introuvable;
         return cr;
     }
     if (info.isDir())

@@ -110,7 +110,6 @@ CompteRendu FusionnerFichierEleve(Compet &c, const QString &chemin)
     CalculerBilan(c, i);
     c.ClasseSession = c.Eleves[i].Classe;
     c.NomSession = c.Eleves[i].NomComplet();
-    c.DocumentModifie = true;
 
     CompteRendu cr;
     QStringList remarques;

@@ -21,8 +21,7 @@
 // l'ancienne année scolaire) ; NbCompet prend celle du fichier quand elle
 // est plus grande (jamais moins : un fichier plus court ferait perdre à la
 // prochaine écriture les dernières compétences de tous les élèves).
-// ClasseSession et NomSession désignent l'élève fusionné ; DocumentModifie
-// est levé.
+// ClasseSession et NomSession désignent l'élève fusionné.
 // Refus, avec un message et sans toucher au document : fichier illisible ou
 // sans ligne d'élève, nom commençant par « . », élève nouveau alors que le
 // document compte déjà MaxEleves élèves.

@@ -134,7 +134,7 @@ QString DateNaissance(const QString &valeur)
 
 // L'année scolaire en cours : celle du document, à défaut celle de sa date de
 // saisie, à défaut celle d'aujourd'hui.
-AnneeScolaire AnneeEnCours(const Compet &c)
+AnneeScolaire AnneeEnCours(const Document &c)
 {
     if (const auto annee = LireAnneeScolaire(c.AnneeScolaire))
         return *annee;
@@ -171,7 +171,9 @@ std::optional<QDate> LireDateGep(const QString &valeur)
     return LireDate(valeur);
 }
 
-CompteRendu ImporterGep(Compet &c, const QString &chemin)
+namespace {
+
+CompteRendu Lire(Importation &r, const Document &c, const QString &chemin)
 {
     const QFileInfo info(chemin);
     const QString nom = NomAffiche(chemin);
@@ -184,7 +186,7 @@ CompteRendu ImporterGep(Compet &c, const QString &chemin)
         return Refus(QStringLiteral("Le nom du fichier « %1 » commence par un point.").arg(nom));
     if (!info.exists()) {
         CompteRendu cr = Refus(QStringLiteral("Le fichier « %1 » est introuvable.").arg(nom));
-        cr.introuvable = true;
+        cr.issue = CompteRendu::Issue::Introuvable;
         return cr;
     }
     if (!info.isFile())
@@ -266,7 +268,27 @@ CompteRendu ImporterGep(Compet &c, const QString &chemin)
                                     "scolaire %2 (du %3 au %4).")
                          .arg(nom, annee.texte(), annee.premierJour(), annee.dernierJour()));
 
-    c.Code = code;
-    RemplacerEleves(c, std::move(eleves));
+    r.code = code;
+    r.eleves = std::move(eleves);
     return CompteRendu{};
+}
+
+} // namespace
+
+Importation LireGep(const QString &chemin, const Document &enCours)
+{
+    Importation r;
+    r.compteRendu = Lire(r, enCours, chemin);
+    if (!r.compteRendu)
+        r = Importation{r.compteRendu, {}, {}, {}};
+    return r;
+}
+
+CompteRendu ImporterGep(Compet &c, const QString &chemin)
+{
+    Importation importation = LireGep(chemin, c);
+    CompteRendu cr = importation.compteRendu;
+    if (cr)
+        AppliquerImportation(c, std::move(importation));
+    return cr;
 }

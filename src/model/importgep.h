@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compet.h"
+#include "document.h"
 
 #include <QDate>
 #include <QString>
@@ -20,6 +20,10 @@
 // « Importation non réussie » suivi de la raison, document inchangé) : fichier
 // absent ou abîmé, champs du fichier GEP absents ou renommés, aucun élève de
 // l'année, plus de 2000 élèves de l'année.
+// `enCours` donne l'année scolaire des élèves à prendre.
+Importation LireGep(const QString &chemin, const Document &enCours);
+
+// Lit puis, en cas de réussite seulement, met en place.
 CompteRendu ImporterGep(Compet &c, const QString &chemin);
 
 // Première ligne de tous les refus.

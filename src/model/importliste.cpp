@@ -14,25 +14,33 @@
 
 namespace {
 
-// La fin commune des deux lectures : une liste sans élève est refusée, le
-// document restant tel qu'il était ; sinon elle le remplace.
-CompteRendu Terminer(Compet &c, Tableau1<Eleve> eleves, const QString &messageSiVide, const QString &remarque)
+// La fin commune des deux lectures : une liste sans élève est refusée.
+Importation Terminer(Tableau1<Eleve> eleves, const QString &messageSiVide, const QString &remarque)
 {
-    if (eleves.estVide())
-        return CompteRendu::echec(remarque.isEmpty() ? messageSiVide : messageSiVide + u'\n' + remarque);
-    RemplacerEleves(c, std::move(eleves));
-    CompteRendu cr;
-    cr.message = remarque;
-    return cr;
+    Importation r;
+    if (eleves.estVide()) {
+        r.compteRendu = CompteRendu::echec(remarque.isEmpty() ? messageSiVide : messageSiVide + u'\n' + remarque);
+        return r;
+    }
+    r.eleves = std::move(eleves);
+    r.compteRendu = CompteRendu::partiel(remarque);
+    return r;
+}
+
+Importation Refus(CompteRendu cr)
+{
+    Importation r;
+    r.compteRendu = std::move(cr);
+    return r;
 }
 
 // Le refus d'une liste qui dépasse la limite, pour les deux lectures.
-CompteRendu TropDEleves(const QString &chemin)
+Importation TropDEleves(const QString &chemin)
 {
-    return CompteRendu::echec(QStringLiteral("La liste « %1 » compte plus de %2 élèves, la limite de Tessera : "
+    return Refus(CompteRendu::echec(QStringLiteral("La liste « %1 » compte plus de %2 élèves, la limite de Tessera : "
                                              "elle n'a pas été importée.")
                                   .arg(NomAffiche(chemin))
-                                  .arg(MaxEleves));
+                                  .arg(MaxEleves)));
 }
 
 QString Champ(QByteArrayView v, Encodage encodage)
@@ -178,17 +186,17 @@ bool EstLigneDEleve(QByteArrayView ligne)
 }
 
 // Les lignes qui suivent la ligne d'intitulés `debut`, lues colonne par colonne.
-CompteRendu ImporterSelonIntitules(Compet &c, const QString &chemin, const std::vector<QByteArrayView> &lignes,
+Importation ImporterSelonIntitules(const QString &chemin, const std::vector<QByteArrayView> &lignes,
                                    size_t debut, Intitules intitules, Encodage encodage)
 {
     auto &col = intitules.colonnes;
     if (col[ColClasse] < 0)
         col[ColClasse] = col[ColGroupe];
     if (col[ColClasse] < 0)
-        return CompteRendu::echec(
+        return Refus(CompteRendu::echec(
             QStringLiteral("La ligne d'intitulés de « %1 » n'a pas de colonne « Classe » (ou « Division ») : "
                            "rien n'a été importé.")
-                .arg(NomAffiche(chemin)));
+                .arg(NomAffiche(chemin))));
     const auto champ = [](const QStringList &champs, int k) { return k >= 0 && k < champs.size() ? champs[k] : QString(); };
 
     Tableau1<Eleve> eleves;
@@ -232,7 +240,7 @@ CompteRendu ImporterSelonIntitules(Compet &c, const QString &chemin, const std::
                        .arg(NomAffiche(chemin))
                        .arg(premiereIgnoree)
                        .arg(textePremiereIgnoree.left(60));
-    return Terminer(c, std::move(eleves),
+    return Terminer(std::move(eleves),
                     QStringLiteral("La liste « %1 » ne contient aucun élève sous sa ligne d'intitulés : "
                                    "rien n'a été importé.")
                         .arg(NomAffiche(chemin)),
@@ -241,19 +249,19 @@ CompteRendu ImporterSelonIntitules(Compet &c, const QString &chemin, const std::
 
 } // namespace
 
-CompteRendu ImporterListe(Compet &c, const QString &chemin)
+Importation LireListe(const QString &chemin)
 {
     const QString extension = QFileInfo(chemin).suffix().toLower();
     if (extension != QStringLiteral("csv") && extension != QStringLiteral("txt"))
-        return CompteRendu::echec(
+        return Refus(CompteRendu::echec(
             QStringLiteral("« %1 » n'est pas une liste d'élèves (fichier .txt ou .csv).")
-                .arg(NomAffiche(chemin)));
+                .arg(NomAffiche(chemin))));
     if (NomFichierInutilisable(chemin))
-        return CompteRendu::echec(QString());
+        return Refus(CompteRendu::echec(QString()));
 
     FichierLu lu;
     if (CompteRendu cr = LireLignes(chemin, lu); !cr)
-        return cr;
+        return Refus(std::move(cr));
     const std::vector<QByteArrayView> &lignes = lu.lignes;
     const Encodage encodage = lu.encodage;
 
@@ -265,7 +273,7 @@ CompteRendu ImporterListe(Compet &c, const QString &chemin)
         if (ligne.trimmed().isEmpty())
             continue;
         if (const auto intitules = LireIntitules(ligne, encodage))
-            return ImporterSelonIntitules(c, chemin, lignes, k, *intitules, encodage);
+            return ImporterSelonIntitules(chemin, lignes, k, *intitules, encodage);
         if (EstLigneDEleve(ligne))
             break;
     }
@@ -331,10 +339,19 @@ CompteRendu ImporterListe(Compet &c, const QString &chemin)
                        .arg(NomAffiche(chemin))
                        .arg(premiereIgnoree)
                        .arg(textePremiereIgnoree.left(60));
-    return Terminer(c, std::move(eleves),
+    return Terminer(std::move(eleves),
                     QStringLiteral("La liste « %1 » ne contient aucun élève : rien n'a été importé. "
                                    "Chaque ligne doit porter « Classe ; Nom ; Prénom ; Date de naissance », "
                                    "séparés par des points-virgules ou des tabulations.")
                         .arg(NomAffiche(chemin)),
                     remarque);
+}
+
+CompteRendu ImporterListe(Compet &c, const QString &chemin)
+{
+    Importation importation = LireListe(chemin);
+    CompteRendu cr = importation.compteRendu;
+    if (cr)
+        AppliquerImportation(c, std::move(importation));
+    return cr;
 }

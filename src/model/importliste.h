@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compet.h"
+#include "document.h"
 
 // Liste de classe (.txt séparée par des tabulations, .csv par des « ; ») :
 // une ligne par élève, « Classe ; Nom ; Prénom ; Date de naissance ».
@@ -19,4 +19,7 @@
 // guillemet) ; un « ; » qui reste devient « , ». Les lignes sans classe ou
 // sans nom sont ignorées et signalées ; des intitulés sans colonne de classe
 // font refuser la liste. Une liste à virgules sans intitulés reste refusée.
+Importation LireListe(const QString &chemin);
+
+// Lit puis, en cas de réussite seulement, met en place.
 CompteRendu ImporterListe(Compet &c, const QString &chemin);

@@ -29,7 +29,7 @@ const QString Inactifs = QStringLiteral("Inactifs");
 CompteRendu Introuvable(const QString &nom)
 {
     CompteRendu cr = CompteRendu::echec(QStringLiteral("Le fichier « %1 » est introuvable.").arg(nom));
-    cr.introuvable = true;
+    cr.issue = CompteRendu::Issue::Introuvable;
     return cr;
 }
 
@@ -326,7 +326,9 @@ CompteRendu ExtraireXmlSiecle(QByteArrayView zip, const QString &nom, QByteArray
     return {};
 }
 
-CompteRendu LireXmlSiecle(Compet &c, QByteArrayView xml, const QString &nom, QDate jour)
+namespace {
+
+CompteRendu LireXml(Importation &r, QByteArrayView xml, const QString &nom, QDate jour)
 {
     QByteArray encodage;
     const std::optional<QString> texte = DecoderXml(xml, encodage);
@@ -416,17 +418,17 @@ CompteRendu LireXmlSiecle(Compet &c, QByteArrayView xml, const QString &nom, QDa
         eleves.ajouter(std::move(retenus[k]));
 
     if (!lu.uaj.isEmpty())
-        c.Code = NettoyerSaisie(lu.uaj);
+        r.code = NettoyerSaisie(lu.uaj);
     // « 0366 » se lirait 366, que l'en-tête écrirait « 366/367 » et que plus
     // rien ne relirait comme une année : seule une année de quatre chiffres
     // significatifs est prise.
     if (const auto annee = LireAnneeScolaire(lu.annee); annee && annee->debut >= 1000)
-        c.AnneeScolaire = annee->texte();
-    RemplacerEleves(c, std::move(eleves));
+        r.anneeScolaire = annee->texte();
+    r.eleves = std::move(eleves);
     return {};
 }
 
-CompteRendu ImporterSiecle(Compet &c, const QString &chemin, QDate jour)
+CompteRendu Lire(Importation &r, const QString &chemin, QDate jour)
 {
     const QString nom = NomAffiche(chemin);
     const QString extension = QFileInfo(chemin).suffix().toLower();
@@ -447,5 +449,38 @@ CompteRendu ImporterSiecle(Compet &c, const QString &chemin, QDate jour)
     } else if (CompteRendu cr = LireOctets(chemin, xml); !cr) {
         return cr;
     }
-    return LireXmlSiecle(c, xml, nom, jour);
+    return LireXml(r, xml, nom, jour);
+}
+
+Importation Resultat(Importation r, CompteRendu cr)
+{
+    if (!cr)
+        r = Importation{};
+    r.compteRendu = std::move(cr);
+    return r;
+}
+
+} // namespace
+
+Importation LireXmlSiecle(QByteArrayView xml, const QString &nom, QDate jour)
+{
+    Importation r;
+    CompteRendu cr = LireXml(r, xml, nom, jour);
+    return Resultat(std::move(r), std::move(cr));
+}
+
+Importation LireSiecle(const QString &chemin, QDate jour)
+{
+    Importation r;
+    CompteRendu cr = Lire(r, chemin, jour);
+    return Resultat(std::move(r), std::move(cr));
+}
+
+CompteRendu ImporterSiecle(Compet &c, const QString &chemin, QDate jour)
+{
+    Importation importation = LireSiecle(chemin, jour);
+    CompteRendu cr = importation.compteRendu;
+    if (cr)
+        AppliquerImportation(c, std::move(importation));
+    return cr;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compet.h"
+#include "document.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -25,6 +25,9 @@
 // archive qui n'est pas un seul fichier XML ou qui se décompresse au-delà de
 // 64 Mo, XML abîmé, encodage inconnu, racine autre que BEE_ELEVES, aucun
 // élève dans une classe, plus de 2000 élèves.
+Importation LireSiecle(const QString &chemin, QDate jour = QDate::currentDate());
+
+// Lit puis, en cas de réussite seulement, met en place.
 CompteRendu ImporterSiecle(Compet &c, const QString &chemin, QDate jour = QDate::currentDate());
 
 // Le fichier XML que contient l'archive `zip` (ses octets, lus en mémoire) :
@@ -34,4 +37,4 @@ CompteRendu ExtraireXmlSiecle(QByteArrayView zip, const QString &nom, QByteArray
 
 // Le document que décrivent les octets de l'export XML, selon les règles
 // d'ImporterSiecle ; `nom` sert aux messages.
-CompteRendu LireXmlSiecle(Compet &c, QByteArrayView xml, const QString &nom, QDate jour = QDate::currentDate());
+Importation LireXmlSiecle(QByteArrayView xml, const QString &nom, QDate jour = QDate::currentDate());

@@ -310,15 +310,19 @@ QString Rapport(const QString &fichier, const std::vector<Remarque> &remarques, 
 
 } // namespace
 
-CompteRendu ChargerFichierGlobal(Compet &c, const QString &chemin)
+LectureGlobale LireFichierGlobal(const QString &chemin)
 {
-    c.FichierCharge = false;
+    LectureGlobale r;
+    const auto refus = [&r](CompteRendu cr) {
+        r.compteRendu = std::move(cr);
+        return std::move(r);
+    };
     if (NomFichierInutilisable(chemin))
-        return CompteRendu::echec(QString());
+        return refus(CompteRendu::echec(QString()));
 
     FichierLu lu;
     if (CompteRendu cr = LireLignes(chemin, lu); !cr)
-        return cr;
+        return refus(std::move(cr));
     const QString nomAffiche = NomAffiche(chemin);
 
     // La première ligne non vide peut nommer le référentiel.
@@ -326,8 +330,8 @@ CompteRendu ChargerFichierGlobal(Compet &c, const QString &chemin)
     while (premiere < lu.lignes.size() && lu.lignes[premiere].trimmed().isEmpty())
         ++premiere;
     if (premiere == lu.lignes.size())
-        return CompteRendu::echec(
-            QStringLiteral("Le fichier « %1 » est vide : il n'a pas été ouvert.").arg(nomAffiche));
+        return refus(CompteRendu::echec(
+            QStringLiteral("Le fichier « %1 » est vide : il n'a pas été ouvert.").arg(nomAffiche)));
     const QByteArrayView lignePremiere = SansBlancsFin(lu.lignes[premiere]);
     const bool avecReferentiel = EstNomDeReferentiel(lignePremiere);
 
@@ -363,7 +367,7 @@ CompteRendu ChargerFichierGlobal(Compet &c, const QString &chemin)
         }
     }
 
-    Document doc;
+    Document &doc = r.document;
     doc.Eleves.reserver(int(qMin(lu.lignes.size(), size_t(MaxEleves))));
     Interneur interneur(encodage);
     std::vector<Champ> champs;
@@ -397,12 +401,14 @@ CompteRendu ChargerFichierGlobal(Compet &c, const QString &chemin)
             remarques.push_back({numero, eleve(), TexteDefaut(a.defaut, SansBlancsFin(ligne), encodage)});
             continue;
         }
-        if (doc.Eleves.taille() == MaxEleves)
-            return CompteRendu::echec(
+        if (doc.Eleves.taille() == MaxEleves) {
+            doc = Document();
+            return refus(CompteRendu::echec(
                 QStringLiteral("Le fichier « %1 » compte plus de %2 élèves, la limite de Tessera : "
                                "il n'a pas été ouvert.")
                     .arg(nomAffiche)
-                    .arg(MaxEleves));
+                    .arg(MaxEleves)));
+        }
         if (a.groupes != a.annonce)
             remarques.push_back({numero, eleve(),
                                  QStringLiteral("%1 compétences lues, alors que la ligne en annonce %2")
@@ -438,7 +444,7 @@ CompteRendu ChargerFichierGlobal(Compet &c, const QString &chemin)
                            .arg(ignorees);
         else if (!remarques.empty())
             message += u'\n' + Rapport(nomAffiche, remarques, 0);
-        return CompteRendu::echec(message);
+        return refus(CompteRendu::echec(message));
     }
     const QString rapport = Rapport(nomAffiche, remarques, ignorees);
 
@@ -457,18 +463,32 @@ CompteRendu ChargerFichierGlobal(Compet &c, const QString &chemin)
             *signatures[k] = DecoderTexte(vue(s + k), encodage);
     }
 
-    // Le document est remplacé d'un seul coup, une fois tout lu.
     doc.NbEleves = doc.Eleves.taille();
-    static_cast<Document &>(c) = std::move(doc);
     if (avecReferentiel)
-        c.FichierCompet = DecoderTexte(lignePremiere, encodage);
+        r.fichierCompet = DecoderTexte(lignePremiere, encodage);
+    r.nbCompet = qMax(nbCompet, 0);
+    r.compteRendu = CompteRendu::partiel(rapport);
+    return r;
+}
+
+void AppliquerLecture(Compet &c, LectureGlobale lecture)
+{
+    Q_ASSERT(lecture.compteRendu.reussi());
+    // Le document est remplacé d'un seul coup, une fois tout lu.
+    static_cast<Document &>(c) = std::move(lecture.document);
+    if (!lecture.fichierCompet.isEmpty())
+        c.FichierCompet = lecture.fichierCompet;
     // Tous les groupes lus sont gardés, et aucune compétence du référentiel
     // n'est perdue à la prochaine écriture.
-    c.NbCompet = qMax(nbCompet, c.NumCompet.taille());
+    c.NbCompet = qMax(lecture.nbCompet, c.NumCompet.taille());
     CalculerBilans(c);
-    c.FichierCharge = true;
+}
 
-    CompteRendu cr;
-    cr.message = rapport;
+CompteRendu ChargerFichierGlobal(Compet &c, const QString &chemin)
+{
+    LectureGlobale lecture = LireFichierGlobal(chemin);
+    CompteRendu cr = lecture.compteRendu;
+    if (cr)
+        AppliquerLecture(c, std::move(lecture));
     return cr;
 }

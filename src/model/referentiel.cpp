@@ -94,7 +94,7 @@ CompteRendu ChargerReferentiel(Compet &c)
                 .arg(QFileInfo(chemin).size() / 1024));
     FichierLu lu;
     if (CompteRendu cr = LireLignes(chemin, lu); !cr) {
-        if (cr.introuvable) {
+        if (cr.introuvable()) {
             ViderReferentiel(c);
             // Le nom est gardé (réglages, fichier global) : remettre le fichier
             // à côté du programme suffit à tout réparer au prochain lancement.

@@ -108,9 +108,9 @@ QString FichierReglages()
     return MagasinReglages().fileName();
 }
 
-void EffacerMotDePasse(Compet &c)
+void EffacerMotDePasse(Programme &p)
 {
-    c.MotDePasse.clear();
+    p.MotDePasse.clear();
     QSettings s = MagasinReglages();
     s.setValue(QStringLiteral("Options/ejsm"), QString());
     s.sync();

@@ -26,7 +26,7 @@ CompteRendu EcrireReglages(Compet &c);
 QString FichierReglages();
 
 // Efface le mot de passe enregistré, sans toucher au reste.
-void EffacerMotDePasse(Compet &c);
+void EffacerMotDePasse(Programme &p);
 
 // Empreinte d'un mot de passe (la casse est ignorée).
 QString EmpreinteMotDePasse(const QString &motDePasse);

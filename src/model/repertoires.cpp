@@ -11,7 +11,7 @@
 #define TESSERA_DATADIR "/usr/share/tessera"
 #endif
 
-void InitialiserRepertoires(Compet &c)
+void InitialiserRepertoires(Programme &c)
 {
     c.RepProgramme = QCoreApplication::applicationDirPath();
     // Installé ailleurs que prévu à la construction (cmake --install --prefix) :
@@ -20,7 +20,7 @@ void InitialiserRepertoires(Compet &c)
     c.RepInstallation = QFileInfo(voisin).isDir() ? QDir::cleanPath(voisin) : QStringLiteral(TESSERA_DATADIR);
 }
 
-QString CheminFichierProgramme(const Compet &c, const QString &nom)
+QString CheminFichierProgramme(const Programme &c, const QString &nom)
 {
     for (const QString &rep : {c.RepProgramme, c.RepInstallation}) {
         if (rep.isEmpty())

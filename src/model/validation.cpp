@@ -73,7 +73,6 @@ void BasculerMaitrise(Compet &c, int i, int j)
         RetirerMaitrise(c, i, j);
     else
         ValiderMaitrise(c, i, j);
-    c.DocumentModifie = true;
 }
 
 QString QuestionEnTeteMaitrise(bool enTeteCoche)
@@ -103,5 +102,4 @@ void AppliquerMaitriseClasse(Compet &c, const QList<int> &eleves, int j, bool va
             Retirer(c, i, j);
     }
     CalculerBilans(c, eleves);
-    c.DocumentModifie = true;
 }

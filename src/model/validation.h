@@ -26,7 +26,7 @@ void ValiderMaitrise(Compet &c, int i, int j);
 void RetirerMaitrise(Compet &c, int i, int j);
 
 // Clic sur la case « Maît. » : la question à poser avant de basculer
-// (texte vide : aucune question), puis la bascule, qui lève DocumentModifie.
+// (texte vide : aucune question), puis la bascule.
 QString QuestionCaseMaitrise(const Compet &c, int i, int j);
 void BasculerMaitrise(Compet &c, int i, int j);
 

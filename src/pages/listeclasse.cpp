@@ -117,14 +117,6 @@ PaginationListe PaginerListe(const Compet &c, const ParametresListe &p, Mesureur
     return pagination;
 }
 
-void CalculerBilansPage(Compet &c, const PaginationListe &pagination, int page)
-{
-    QList<int> eleves;
-    for (int r = pagination.debut(page); r <= pagination.fin(page); ++r)
-        eleves.append(pagination.eleves[r - 1]);
-    CalculerBilans(c, eleves);
-}
-
 PageDessin PageListe(const Compet &c, const ParametresListe &p, const PaginationListe &pagination, int page,
                      Mesureur &m)
 {

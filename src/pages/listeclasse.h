@@ -37,9 +37,6 @@ struct ParametresListe
 
 PaginationListe PaginerListe(const Compet &c, const ParametresListe &p, Mesureur &mesureur);
 
-// Recalcule les compteurs des élèves de la page (et d'eux seuls).
-void CalculerBilansPage(Compet &c, const PaginationListe &pagination, int page);
-
 // La page `page` (1..nbPages), avec les compteurs tels qu'ils sont dans `c`.
 PageDessin PageListe(const Compet &c, const ParametresListe &p, const PaginationListe &pagination, int page,
                      Mesureur &mesureur);

@@ -1,13 +1,14 @@
 #include "demarrage.h"
 
 #include "commun/dialogues.h"
+#include "documentouvert.h"
 #include "session/frmdem1.h"
 #include "session/frmdem2.h"
 #include "workspace/frmsaisieeleve.h"
 #include "workspace/frmsaisieprof.h"
 
-Demarrage::Demarrage(Compet &c, Dialogues &dialogues, QString argumentLigneCommande, QObject *parent)
-    : QObject(parent), c_(c), dialogues_(dialogues), argument_(std::move(argumentLigneCommande))
+Demarrage::Demarrage(DocumentOuvert &document, Dialogues &dialogues, QString argumentLigneCommande, QObject *parent)
+    : QObject(parent), document_(document), dialogues_(dialogues), argument_(std::move(argumentLigneCommande))
 {
 }
 
@@ -35,7 +36,7 @@ frmSaisieEleve *Demarrage::espaceEleve() const
 
 void Demarrage::lancer()
 {
-    auto *accueil = new frmDem1(c_);
+    auto *accueil = new frmDem1(document_.c());
     connect(accueil, &frmDem1::fermeture, this, &Demarrage::ouvrirSessions);
     accueil->show();
 }
@@ -43,7 +44,7 @@ void Demarrage::lancer()
 void Demarrage::ouvrirSessions()
 {
     if (!sessions_) {
-        sessions_ = new frmDem2(c_, dialogues_, argument_);
+        sessions_ = new frmDem2(document_, dialogues_, argument_);
         connect(sessions_, &frmDem2::sessionProfesseur, this, &Demarrage::ouvrirEspaceProfesseur);
         connect(sessions_, &frmDem2::sessionEleve, this, &Demarrage::ouvrirEspaceEleve);
         connect(sessions_, &frmDem2::finProgramme, this, &Demarrage::fin);
@@ -55,7 +56,7 @@ void Demarrage::ouvrirSessions()
 
 void Demarrage::ouvrirEspaceProfesseur()
 {
-    espace_ = new frmSaisieProf(c_, dialogues_);
+    espace_ = new frmSaisieProf(document_, dialogues_);
     espace_->setAttribute(Qt::WA_DeleteOnClose);
     // Appels directs : la fenêtre suivante paraît avant que celle-ci ne se
     // ferme, pour que le programme ne se croie jamais sans fenêtre.
@@ -68,7 +69,7 @@ void Demarrage::ouvrirEspaceProfesseur()
 
 void Demarrage::ouvrirEspaceEleve()
 {
-    espaceEleve_ = new frmSaisieEleve(c_, dialogues_);
+    espaceEleve_ = new frmSaisieEleve(document_, dialogues_);
     espaceEleve_->setAttribute(Qt::WA_DeleteOnClose);
     connect(espaceEleve_, &frmSaisie::retourSession, this, &Demarrage::revenirAuxSessions);
     connect(espaceEleve_, &frmSaisie::quitter, this, &Demarrage::fin);

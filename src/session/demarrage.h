@@ -3,8 +3,8 @@
 #include <QObject>
 #include <QPointer>
 
-struct Compet;
 class Dialogues;
+class DocumentOuvert;
 class frmDem1;
 class frmDem2;
 class frmSaisieEleve;
@@ -17,7 +17,7 @@ class Demarrage : public QObject
     Q_OBJECT
 
 public:
-    Demarrage(Compet &c, Dialogues &dialogues, QString argumentLigneCommande, QObject *parent = nullptr);
+    Demarrage(DocumentOuvert &document, Dialogues &dialogues, QString argumentLigneCommande, QObject *parent = nullptr);
     ~Demarrage() override;
 
     // Montre l'accueil.
@@ -39,7 +39,7 @@ private:
     void ouvrirEspaceEleve();
     void revenirAuxSessions();
 
-    Compet &c_;
+    DocumentOuvert &document_;
     Dialogues &dialogues_;
     QString argument_;
     QPointer<frmDem2> sessions_;

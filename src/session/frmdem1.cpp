@@ -33,7 +33,7 @@ int TailleQuiTient(QFont police, const QString &texte, int taille, int largeur)
 
 } // namespace
 
-frmDem1::frmDem1(Compet &c, QWidget *parent)
+frmDem1::frmDem1(const Compet &c, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), c(c)
 {
     setObjectName(QStringLiteral("frmDem1"));

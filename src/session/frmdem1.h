@@ -14,7 +14,7 @@ class frmDem1 : public QWidget
     Q_OBJECT
 
 public:
-    explicit frmDem1(Compet &c, QWidget *parent = nullptr);
+    explicit frmDem1(const Compet &c, QWidget *parent = nullptr);
 
 signals:
     // Émis une seule fois, quand l'accueil se ferme.
@@ -39,7 +39,7 @@ private:
     void AjusterDescription();
     void Fermer();
 
-    Compet &c;
+    const Compet &c;
     QHash<QLabel *, Dessin> dessins;
     bool fermee = false;
     bool ecranSuivi = false;

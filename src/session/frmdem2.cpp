@@ -1,5 +1,7 @@
 #include "frmdem2.h"
 
+#include "documentouvert.h"
+
 #include "cheminseleve.h"
 #include "commun/dialogues.h"
 #include "commun/nommer.h"
@@ -84,8 +86,10 @@ bool MemeTexte(const QString &a, const QString &b)
 
 } // namespace
 
-frmDem2::frmDem2(Compet &c, Dialogues &dialogues, const QString &argumentLigneCommande, QWidget *parent)
-    : QWidget(parent), c(c), dialogues(dialogues), argument(argumentLigneCommande)
+frmDem2::frmDem2(DocumentOuvert &document, Dialogues &dialogues, const QString &argumentLigneCommande,
+                 QWidget *parent)
+    : QWidget(parent), document(document), c(document.c()), session(document.programme()), dialogues(dialogues),
+      argument(argumentLigneCommande)
 {
     setObjectName(QStringLiteral("frmDem2"));
     ConstruireFenetre();
@@ -293,11 +297,11 @@ void frmDem2::charger()
 
     lblConseilEleve->setText(ConseilEleve());
 
-    c.ClasseSession.clear();
-    c.NomSession.clear();
-    c.DateSession.clear();
+    session.ClasseSession.clear();
+    session.NomSession.clear();
+    session.DateSession.clear();
 
-    LireReglages(c);
+    document.lireReglages();
     PrendreArgument();
 
     cmbClasse->clear();
@@ -307,8 +311,8 @@ void frmDem2::charger()
     txtConfirme->clear();
     if (!c.NomFichier.isEmpty()) {
         // Le compte rendu n'est pas montré : un élève peut être devant l'écran.
-        ChargerFichierGlobal(c, c.NomFichier);
-        cmbClasse->addItems(RafraichirClasses(c));
+        document.ouvrir(c.NomFichier);
+        cmbClasse->addItems(ListeClasses(c));
         cmbClasse->setCurrentIndex(-1);
         optEleveProf[0]->setChecked(true);
     } else {
@@ -334,9 +338,9 @@ void frmDem2::PrendreArgument()
         const bool seulementACote = !QFileInfo::exists(ici) && !c.RepProgramme.isEmpty() && QFileInfo::exists(aCote);
         chemin = seulementACote ? aCote : ici;
     }
-    c.NomFichier = QDir::cleanPath(QFileInfo(chemin).absoluteFilePath());
-    c.NomFichierCourt = argument;
-    c.ExtFichier = c.NomFichier.right(3);
+    session.NomFichier = QDir::cleanPath(QFileInfo(chemin).absoluteFilePath());
+    session.NomFichierCourt = argument;
+    document.referentiel().ExtFichier = c.NomFichier.right(3);
 }
 
 void frmDem2::DecocherOptions()
@@ -453,8 +457,8 @@ void frmDem2::AccepterProfesseur(const QString &saisie)
 {
     // L'ancien mot de passe en clair sera remplacé par son empreinte au prochain enregistrement.
     if (!EstEmpreinte(c.MotDePasse))
-        c.MotDePasse = EmpreinteMotDePasse(saisie);
-    c.SessionEleve = false;
+        session.MotDePasse = EmpreinteMotDePasse(saisie);
+    session.SessionEleve = false;
     txtPasse->clear();
     txtPasse->hide();
     lblPasse->hide();
@@ -463,14 +467,14 @@ void frmDem2::AccepterProfesseur(const QString &saisie)
 
 void frmDem2::CreerMotDePasse()
 {
-    c.MotDePasse = EmpreinteMotDePasse(txtPasse->text());
+    session.MotDePasse = EmpreinteMotDePasse(txtPasse->text());
     for (QLineEdit *saisie : {txtPasse, txtConfirme})
         saisie->clear();
     for (QWidget *w : std::initializer_list<QWidget *>{lblPasse, txtPasse, lblConfirme, txtConfirme})
         w->hide();
-    c.SessionEleve = false;
+    session.SessionEleve = false;
     // Enregistré tout de suite : un arrêt brutal ne doit pas perdre le mot de passe choisi.
-    const CompteRendu cr = EcrireReglages(c);
+    const CompteRendu cr = document.ecrireReglages();
     if (!cr && !cr.message.isEmpty())
         dialogues.information(this, Titre, cr.message, Icone::Avertissement);
     emit sessionProfesseur();
@@ -501,12 +505,12 @@ void frmDem2::OterAvisMotDePasse()
 
 void frmDem2::OKEleve()
 {
-    c.SessionEleve = true;
+    session.SessionEleve = true;
     if (cmbClasse->currentIndex() < 0 || cmbNomEleve->currentIndex() < 0)
         return;
-    c.ClasseSession = cmbClasse->currentText();
-    c.NomSession = cmbNomEleve->currentText();
-    c.DateSession = txtDateNaissance->text();
+    session.ClasseSession = cmbClasse->currentText();
+    session.NomSession = cmbNomEleve->currentText();
+    session.DateSession = txtDateNaissance->text();
     // La classe n'entre pas dans la recherche : le premier homonyme né ce jour-là l'emporte.
     const bool trouve = std::any_of(c.Eleves.begin(), c.Eleves.end(), [this](const Eleve &e) {
         return e.NomComplet() == c.NomSession && e.DateNaissance == c.DateSession;
@@ -520,13 +524,13 @@ void frmDem2::OKEleve()
     // fichier-élève : l'espace de l'élève repartira du fichier global.
     const CheminEleve fichier =
         CheminFichierEleve(QFileInfo(c.NomFichier).absolutePath(), c.ClasseSession, c.NomSession, QStringLiteral("b2i"));
-    c.FichierEleve = fichier.valide() ? fichier.chemin : QString();
+    session.FichierEleve = fichier.valide() ? fichier.chemin : QString();
     emit sessionEleve();
 }
 
 void frmDem2::OKProfesseur()
 {
-    c.SessionEleve = false;
+    session.SessionEleve = false;
     const QString saisie = txtPasse->text();
     if (MotDePasseCorrect(c.MotDePasse, saisie)) {
         AccepterProfesseur(saisie);
@@ -574,7 +578,7 @@ bool frmDem2::eventFilter(QObject *objet, QEvent *evenement)
         // Le bon mot de passe entièrement sélectionné puis Suppr : on repart sans mot de passe.
         if (texte.size() == 4 && toutSelectionne && MotDePasseCorrect(c.MotDePasse, texte)) {
             txtPasse->clear();
-            EffacerMotDePasse(c);
+            EffacerMotDePasse(session);
             MontrerConfirmation();
             return true;
         }

@@ -4,7 +4,10 @@
 
 #include <QWidget>
 
+struct Compet;
+struct Programme;
 class Dialogues;
+class DocumentOuvert;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -21,7 +24,8 @@ class frmDem2 : public QWidget
     Q_OBJECT
 
 public:
-    frmDem2(Compet &c, Dialogues &dialogues, const QString &argumentLigneCommande, QWidget *parent = nullptr);
+    frmDem2(DocumentOuvert &document, Dialogues &dialogues, const QString &argumentLigneCommande,
+            QWidget *parent = nullptr);
 
     // Remet la fenêtre à son état d'ouverture ; à rappeler chaque fois
     // qu'elle réapparaît.
@@ -58,7 +62,10 @@ private:
     void Annuler();
     void DecocherOptions();
 
-    Compet &c;
+    DocumentOuvert &document;
+    // Le document, en lecture ; la session et les réglages, qui ne sont pas le document.
+    const Compet &c;
+    Programme &session;
     Dialogues &dialogues;
     QString argument;
 

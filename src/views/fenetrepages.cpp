@@ -80,7 +80,7 @@ void FeuillePage::paintEvent(QPaintEvent *)
 
 // ---------------------------------------------------------------- fenêtre
 
-FenetrePages::FenetrePages(Compet &c, Dialogues &dialogues, EtatImpression &etat, QWidget *parent)
+FenetrePages::FenetrePages(const Compet &c, Dialogues &dialogues, EtatImpression &etat, QWidget *parent)
     : QDialog(parent), c_(c), dialogues_(dialogues), e_(etat), mesureur_(std::make_unique<Mesureur>())
 {
     setModal(true);

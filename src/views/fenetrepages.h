@@ -71,7 +71,7 @@ public:
     static QString TexteAide();
 
 protected:
-    FenetrePages(Compet &c, Dialogues &dialogues, EtatImpression &etat, QWidget *parent);
+    FenetrePages(const Compet &c, Dialogues &dialogues, EtatImpression &etat, QWidget *parent);
 
     // Construit la bande ; `navigation` prend place à gauche des commandes communes.
     void construire(const QString &nom, const QString &titre, const QList<QWidget *> &navigation);
@@ -94,7 +94,7 @@ protected:
     void resizeEvent(QResizeEvent *evenement) override;
     void showEvent(QShowEvent *evenement) override;
 
-    Compet &c_;
+    const Compet &c_;
     Dialogues &dialogues_;
     EtatImpression &e_;
     double Echelle = 0.05;

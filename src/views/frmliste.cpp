@@ -6,8 +6,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-frmListe::frmListe(Compet &c, Dialogues &dialogues, EtatImpression &etat, QWidget *parent)
-    : FenetrePages(c, dialogues, etat, parent)
+frmListe::frmListe(const Compet &c, const QString &classe, Dialogues &dialogues, EtatImpression &etat,
+                   QWidget *parent)
+    : FenetrePages(c, dialogues, etat, parent), classe_(classe)
 {
     cmdPrecedente = Nommer(new QPushButton(QStringLiteral(" < &Préc.")), QStringLiteral("cmdPrecedente"));
     cmdPrecedente->setToolTip(QStringLiteral("Afficher la page précédente"));
@@ -37,15 +38,16 @@ frmListe::frmListe(Compet &c, Dialogues &dialogues, EtatImpression &etat, QWidge
     ajusterFeuille();
 }
 
-void frmListe::ouvrir(QWidget *parent, Compet &c, Dialogues &dialogues, EtatImpression &etat)
+void frmListe::ouvrir(QWidget *parent, const Compet &c, const QString &classe, Dialogues &dialogues,
+                      EtatImpression &etat)
 {
-    frmListe fenetre(c, dialogues, etat, parent);
+    frmListe fenetre(c, classe, dialogues, etat, parent);
     fenetre.exec();
 }
 
 void frmListe::paginer()
 {
-    pagination_ = PaginerListe(c_, ParametresListe{c_.ClasseCourante, e_.Geometrie, e_.NomPolice}, *mesureur_);
+    pagination_ = PaginerListe(c_, ParametresListe{classe_, e_.Geometrie, e_.NomPolice}, *mesureur_);
     e_.NbPages = pagination_.nbPages;
     e_.PageCourante = std::clamp(e_.PageCourante, 1, pagination_.nbPages);
 }
@@ -64,9 +66,7 @@ void frmListe::recomposer()
 
 PageDessin frmListe::composer(int page)
 {
-    // Les compteurs des seuls élèves de la page.
-    CalculerBilansPage(c_, pagination_, page);
-    return PageListe(c_, ParametresListe{c_.ClasseCourante, e_.Geometrie, e_.NomPolice}, pagination_, page,
+    return PageListe(c_, ParametresListe{classe_, e_.Geometrie, e_.NomPolice}, pagination_, page,
                      *mesureur_);
 }
 
@@ -101,14 +101,14 @@ TravailImpression frmListe::travail()
     t.geometrie = e_.Geometrie;
     // Une page au-delà de la liste n'existe pas : la plage s'arrête à la dernière.
     t.ordre = OrdreImpression(std::max(1, e_.PageDebut), std::min(e_.PageFin, pagination_.nbPages), e_.NbCopies);
-    t.titre = QStringLiteral("Liste ") + c_.ClasseCourante;
+    t.titre = QStringLiteral("Liste ") + classe_;
     t.fabrique = [this](int page) { return composer(page); };
     return t;
 }
 
 QString frmListe::nomPdf() const
 {
-    return NomDeFichierSur(QStringLiteral("Liste ") + c_.ClasseCourante) + QStringLiteral(".pdf");
+    return NomDeFichierSur(QStringLiteral("Liste ") + classe_) + QStringLiteral(".pdf");
 }
 
 QString NomDeFichierSur(const QString &nom)

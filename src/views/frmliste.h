@@ -3,17 +3,19 @@
 #include "fenetrepages.h"
 #include "listeclasse.h"
 
-// « Résultats / Classe » : les résultats de la classe choisie (ClasseCourante),
-// page après page, tels qu'ils s'impriment.
+// « Résultats / Classe » : les résultats d'une classe, page après page, tels
+// qu'ils s'impriment.
 class frmListe : public FenetrePages
 {
     Q_OBJECT
 
 public:
-    frmListe(Compet &c, Dialogues &dialogues, EtatImpression &etat, QWidget *parent = nullptr);
+    frmListe(const Compet &c, const QString &classe, Dialogues &dialogues, EtatImpression &etat,
+             QWidget *parent = nullptr);
 
-    // Ouvre la fenêtre, modale, sur ClasseCourante.
-    static void ouvrir(QWidget *parent, Compet &c, Dialogues &dialogues, EtatImpression &etat);
+    // Ouvre la fenêtre, modale, sur la classe `classe`.
+    static void ouvrir(QWidget *parent, const Compet &c, const QString &classe, Dialogues &dialogues,
+                       EtatImpression &etat);
 
     const PaginationListe &pagination() const { return pagination_; }
     int pageCourante() const { return e_.PageCourante; }
@@ -35,6 +37,7 @@ private:
     QPushButton *cmdPrecedente = nullptr;
     QPushButton *cmdSuivante = nullptr;
     QLabel *lblCptPage = nullptr;
+    QString classe_;
     PaginationListe pagination_;
 };
 

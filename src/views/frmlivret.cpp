@@ -5,7 +5,9 @@
 #include "commun/nommer.h"
 #include "compet.h"
 #include "document.h"
+#include "documentouvert.h"
 #include "frmliste.h"
+#include "modification.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -138,8 +140,9 @@ private:
     bool glisse_ = false;
 };
 
-frmLivret::frmLivret(Compet &c, Dialogues &dialogues, EtatImpression &etat, QWidget *parent)
-    : FenetrePages(c, dialogues, etat, parent)
+frmLivret::frmLivret(DocumentOuvert &document, const QString &classe, int eleve, Dialogues &dialogues,
+                     EtatImpression &etat, QWidget *parent)
+    : FenetrePages(document.c(), dialogues, etat, parent), document_(document), classe_(classe)
 {
     construireNavigation();
     construire(QStringLiteral("frmLivret"), QStringLiteral("Livret / Elève"),
@@ -162,16 +165,15 @@ frmLivret::frmLivret(Compet &c, Dialogues &dialogues, EtatImpression &etat, QWid
     composerMiseEnPage();
     for (qsizetype k = 0; k < e_.Logos.size(); ++k)
         creerLogo(int(k));
-    if (c_.EleveCourant < 1)
-        c_.EleveCourant = 1;
-    afficherEleve(std::clamp(c_.EleveCourant, 1, std::max(1, c_.NbEleves)));
+    afficherEleve(std::clamp(eleve, 1, std::max(1, c_.NbEleves)));
 }
 
 frmLivret::~frmLivret() = default;
 
-void frmLivret::ouvrir(QWidget *parent, Compet &c, Dialogues &dialogues, EtatImpression &etat)
+void frmLivret::ouvrir(QWidget *parent, DocumentOuvert &document, const QString &classe, int eleve,
+                       Dialogues &dialogues, EtatImpression &etat)
 {
-    frmLivret fenetre(c, dialogues, etat, parent);
+    frmLivret fenetre(document, classe, eleve, dialogues, etat, parent);
     fenetre.exec();
 }
 
@@ -212,10 +214,10 @@ void frmLivret::construireNavigation()
     fixe.setStyleHint(QFont::TypeWriter);
     lblCptEleve->setFont(fixe);
 
-    connect(cmdSuivante, &QPushButton::clicked, this, [this] { aller(chercher(c_.EleveCourant + 1, c_.NbEleves, 1)); });
-    connect(cmdPrecedente, &QPushButton::clicked, this, [this] { aller(chercher(c_.EleveCourant - 1, 1, -1)); });
-    connect(cmdDebut, &QPushButton::clicked, this, [this] { aller(chercher(1, c_.EleveCourant - 1, 1)); });
-    connect(cmdFin, &QPushButton::clicked, this, [this] { aller(chercher(c_.NbEleves, c_.EleveCourant + 1, -1)); });
+    connect(cmdSuivante, &QPushButton::clicked, this, [this] { aller(chercher(eleve_ + 1, c_.NbEleves, 1)); });
+    connect(cmdPrecedente, &QPushButton::clicked, this, [this] { aller(chercher(eleve_ - 1, 1, -1)); });
+    connect(cmdDebut, &QPushButton::clicked, this, [this] { aller(chercher(1, eleve_ - 1, 1)); });
+    connect(cmdFin, &QPushButton::clicked, this, [this] { aller(chercher(c_.NbEleves, eleve_ + 1, -1)); });
     connect(cmdImage, &QPushButton::clicked, this, &frmLivret::ajouterLogo);
     connect(cmdSignatures, &QPushButton::clicked, this, &frmLivret::ouvrirSignatures);
 }
@@ -265,20 +267,6 @@ void frmLivret::construireSignatures()
     boutons->addWidget(cmdAnnulerProf);
     grille->addLayout(boutons, 2, 0, 1, 4);
 
-    // Chaque frappe change déjà le champ du document ; Annuler le remet.
-    const std::array<std::pair<QLineEdit *, QString Compet::*>, 4> liens = {{
-        {txtNomProf, &Compet::NomProf},
-        {txtDisciplineProf, &Compet::DisciplineProf},
-        {txtNomPrincipal, &Compet::NomPrincipal},
-        {txtDatePrincipal, &Compet::DatePrincipal},
-    }};
-    for (const auto &[t, champDocument] : liens) {
-        QString Compet::*membre = champDocument;
-        connect(t, &QLineEdit::textEdited, this, [this, membre](const QString &texte) {
-            c_.*membre = NettoyerSaisie(texte);
-            c_.DocumentModifie = true;
-        });
-    }
     connect(cmdValiderProf, &QPushButton::clicked, this, &frmLivret::validerSignatures);
     connect(cmdAnnulerProf, &QPushButton::clicked, this, &frmLivret::annulerSignatures);
     setTabOrder(txtNomProf, txtDisciplineProf);
@@ -313,8 +301,6 @@ void frmLivret::ouvrirSignatures()
     txtDisciplineProf->setText(c_.DisciplineProf);
     txtNomPrincipal->setText(c_.NomPrincipal);
     txtDatePrincipal->setText(c_.DatePrincipal);
-    sauvegardes_ = {c_.NomProf, c_.DisciplineProf, c_.NomPrincipal, c_.DatePrincipal};
-    modifieAvant_ = c_.DocumentModifie;
     placerSignatures();
     picProf->show();
     picProf->raise();
@@ -323,7 +309,24 @@ void frmLivret::ouvrirSignatures()
 
 void frmLivret::validerSignatures()
 {
-    sauvegardes_ = {c_.NomProf, c_.DisciplineProf, c_.NomPrincipal, c_.DatePrincipal};
+    // Les quatre champs changés forment un seul pas de l'historique du document.
+    const std::array<std::pair<QLineEdit *, QString Document::*>, 4> liens = {{
+        {txtNomProf, &Document::NomProf},
+        {txtDisciplineProf, &Document::DisciplineProf},
+        {txtNomPrincipal, &Document::NomPrincipal},
+        {txtDatePrincipal, &Document::DatePrincipal},
+    }};
+    document_.modifier([&liens](Compet &c) {
+        Modification m(QStringLiteral("Modifier les signatures du livret"));
+        for (const auto &[champ, membre] : liens) {
+            const QString valeur = NettoyerSaisie(champ->text());
+            if (valeur != c.*membre) {
+                m.noterEnTete(membre, c.*membre, valeur);
+                c.*membre = valeur;
+            }
+        }
+        return m;
+    });
     picProf->hide();
     cmdSignatures->setFocus();
     redessiner();
@@ -331,15 +334,7 @@ void frmLivret::validerSignatures()
 
 void frmLivret::annulerSignatures()
 {
-    const bool change = c_.NomProf != sauvegardes_[0] || c_.DisciplineProf != sauvegardes_[1]
-                        || c_.NomPrincipal != sauvegardes_[2] || c_.DatePrincipal != sauvegardes_[3];
-    c_.NomProf = sauvegardes_[0];
-    c_.DisciplineProf = sauvegardes_[1];
-    c_.NomPrincipal = sauvegardes_[2];
-    c_.DatePrincipal = sauvegardes_[3];
-    // Rien n'a changé en fin de compte : le document redevient ce qu'il était.
-    if (change)
-        c_.DocumentModifie = modifieAvant_;
+    // Rien de tapé n'a atteint le document : le panneau se ferme, simplement.
     picProf->hide();
     cmdSignatures->setFocus();
     redessiner();
@@ -395,12 +390,12 @@ QList<int> frmLivret::listeClasse() const
     QList<int> liste;
     // Un élève n'imprime que son propre livret.
     if (c_.SessionEleve) {
-        if (c_.EleveCourant >= 1 && c_.EleveCourant <= c_.NbEleves)
-            liste.append(c_.EleveCourant);
+        if (eleve_ >= 1 && eleve_ <= c_.NbEleves)
+            liste.append(eleve_);
         return liste;
     }
     for (int i = 1; i <= c_.NbEleves; ++i)
-        if (c_.Eleves[i].Classe == c_.ClasseCourante)
+        if (c_.Eleves[i].Classe == classe_)
             liste.append(i);
     return liste;
 }
@@ -408,7 +403,7 @@ QList<int> frmLivret::listeClasse() const
 int frmLivret::chercher(int depuis, int jusqua, int pas) const
 {
     for (int i = depuis; pas > 0 ? i <= jusqua : i >= jusqua; i += pas)
-        if (i >= 1 && i <= c_.NbEleves && c_.Eleves[i].Classe == c_.ClasseCourante)
+        if (i >= 1 && i <= c_.NbEleves && c_.Eleves[i].Classe == classe_)
             return i;
     return 0;
 }
@@ -422,11 +417,6 @@ void frmLivret::aller(int eleve)
     afficherEleve(eleve);
 }
 
-void frmLivret::compterEleve(int eleve)
-{
-    CalculerBilan(c_, eleve);
-}
-
 void frmLivret::afficherEleve(int eleve)
 {
     if (c_.NbEleves < 1) {
@@ -437,12 +427,11 @@ void frmLivret::afficherEleve(int eleve)
             w->setEnabled(false);
         return;
     }
-    c_.EleveCourant = std::clamp(eleve, 1, c_.NbEleves);
-    lblCptEleve->setText(TexteCompteur(c_.EleveCourant, c_.NbEleves));
+    eleve_ = std::clamp(eleve, 1, c_.NbEleves);
+    lblCptEleve->setText(TexteCompteur(eleve_, c_.NbEleves));
     // Les « _ » du compteur ne se lisent pas : le lecteur d'écran dit la phrase.
     lblCptEleve->setAccessibleName(
-        QStringLiteral("Fiche %1 sur %2 : %3").arg(c_.EleveCourant).arg(c_.NbEleves).arg(c_.Eleves[c_.EleveCourant].NomComplet()));
-    compterEleve(c_.EleveCourant);
+        QStringLiteral("Fiche %1 sur %2 : %3").arg(eleve_).arg(c_.NbEleves).arg(c_.Eleves[eleve_].NomComplet()));
     redessiner();
     majNavigation();
 }
@@ -452,8 +441,8 @@ void frmLivret::majNavigation()
     if (c_.SessionEleve || c_.NbEleves < 1)
         return;
     // Les boutons suivent ce qui reste dans la classe, de part et d'autre.
-    const bool avant = chercher(c_.EleveCourant - 1, 1, -1) > 0;
-    const bool apres = chercher(c_.EleveCourant + 1, c_.NbEleves, 1) > 0;
+    const bool avant = chercher(eleve_ - 1, 1, -1) > 0;
+    const bool apres = chercher(eleve_ + 1, c_.NbEleves, 1) > 0;
     for (QPushButton *b : {cmdDebut, cmdAR, cmdPrecedente})
         b->setEnabled(avant);
     for (QPushButton *b : {cmdSuivante, cmdAV, cmdFin})
@@ -467,7 +456,7 @@ void frmLivret::redessiner()
     // Une autre police change toute la mise en page.
     if ((e_.NomPolice != policeComposee_ || !(e_.Geometrie == geometrieComposee_)))
         composerMiseEnPage();
-    picFeuilleA4->fixerPage(miseEnPage_->page(c_, c_.EleveCourant, e_.Logos));
+    picFeuilleA4->fixerPage(miseEnPage_->page(c_, eleve_, e_.Logos));
     for (qsizetype k = 0; k < imgLogoEtab.size() && k < e_.Logos.size(); ++k) {
         LogoEtab *logo = imgLogoEtab[k];
         const QRectF r = e_.Logos[k].rect;
@@ -504,12 +493,11 @@ TravailImpression frmLivret::travail()
     if (e_.PageDebut == e_.PageFin)
         t.ordre = OrdreImpression(1, 1, e_.NbCopies);
     const bool affiche = e_.PageDebut == e_.PageFin;
-    t.titre = affiche ? QStringLiteral("Livret ") + c_.Eleves[c_.EleveCourant].NomComplet()
-                      : QStringLiteral("Livrets ") + c_.ClasseCourante;
+    t.titre = affiche ? QStringLiteral("Livret ") + c_.Eleves[eleve_].NomComplet()
+                      : QStringLiteral("Livrets ") + classe_;
     dernierImprime_ = 0;
     t.fabrique = [this, liste, affiche](int page) {
-        const int eleve = affiche ? c_.EleveCourant : liste.value(page - 1, c_.EleveCourant);
-        CalculerBilan(c_, eleve);
+        const int eleve = affiche ? eleve_ : liste.value(page - 1, eleve_);
         dernierImprime_ = eleve;
         return miseEnPage_->page(c_, eleve, e_.Logos);
     };
@@ -519,17 +507,17 @@ TravailImpression frmLivret::travail()
 void frmLivret::apresImpression()
 {
     // Après une série, l'élève courant est le dernier imprimé.
-    if (dernierImprime_ >= 1 && dernierImprime_ != c_.EleveCourant)
+    if (dernierImprime_ >= 1 && dernierImprime_ != eleve_)
         afficherEleve(dernierImprime_);
     dernierImprime_ = 0;
 }
 
 QString frmLivret::nomPdf() const
 {
-    if (e_.PageDebut == e_.PageFin && c_.EleveCourant >= 1 && c_.EleveCourant <= c_.NbEleves)
-        return NomDeFichierSur(QStringLiteral("Livret ") + c_.Eleves[c_.EleveCourant].NomComplet())
+    if (e_.PageDebut == e_.PageFin && eleve_ >= 1 && eleve_ <= c_.NbEleves)
+        return NomDeFichierSur(QStringLiteral("Livret ") + c_.Eleves[eleve_].NomComplet())
                + QStringLiteral(".pdf");
-    return NomDeFichierSur(QStringLiteral("Livrets ") + c_.ClasseCourante) + QStringLiteral(".pdf");
+    return NomDeFichierSur(QStringLiteral("Livrets ") + classe_) + QStringLiteral(".pdf");
 }
 
 // ---------------------------------------------------------------- logos

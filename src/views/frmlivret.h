@@ -8,22 +8,29 @@
 #include <array>
 #include <memory>
 
+class DocumentOuvert;
 class QLineEdit;
 class LogoEtab;
 
-// « Livret / Elève » : le livret de compétences d'un élève (EleveCourant), tel
-// qu'il s'imprime ; on passe d'élève en élève dans la classe, on signe, on pose
-// des logos, on imprime ou on enregistre en PDF les livrets de la classe.
+// « Livret / Elève » : le livret de compétences d'un élève, tel qu'il
+// s'imprime ; on passe d'élève en élève dans sa classe, on signe, on pose des
+// logos, on imprime ou on enregistre en PDF les livrets de la classe.
 class frmLivret : public FenetrePages
 {
     Q_OBJECT
 
 public:
-    frmLivret(Compet &c, Dialogues &dialogues, EtatImpression &etat, QWidget *parent = nullptr);
+    // Sur l'élève `eleve` (fiche 1..NbEleves) de la classe `classe`.
+    frmLivret(DocumentOuvert &document, const QString &classe, int eleve, Dialogues &dialogues,
+              EtatImpression &etat, QWidget *parent = nullptr);
     ~frmLivret() override;
 
-    // Ouvre la fenêtre, modale, sur EleveCourant de ClasseCourante.
-    static void ouvrir(QWidget *parent, Compet &c, Dialogues &dialogues, EtatImpression &etat);
+    // Ouvre la fenêtre, modale.
+    static void ouvrir(QWidget *parent, DocumentOuvert &document, const QString &classe, int eleve,
+                       Dialogues &dialogues, EtatImpression &etat);
+
+    // L'élève affiché (fiche 1..NbEleves).
+    int eleveAffiche() const { return eleve_; }
 
     // Le compteur « ___3/__25 » : chaque nombre cadré à droite sur quatre
     // caractères complétés par « _ ».
@@ -50,7 +57,6 @@ private:
     void construireNavigation();
     void composerMiseEnPage();
     void afficherEleve(int eleve);
-    void compterEleve(int eleve);
     void majNavigation();
     void aller(int eleve);
     int chercher(int depuis, int jusqua, int pas) const;
@@ -80,9 +86,10 @@ private:
     QLineEdit *txtDatePrincipal = nullptr;
     QPushButton *cmdValiderProf = nullptr;
     QPushButton *cmdAnnulerProf = nullptr;
-    std::array<QString, 4> sauvegardes_;
-    bool modifieAvant_ = false;
 
+    DocumentOuvert &document_;
+    QString classe_;
+    int eleve_ = 0;
     QList<LogoEtab *> imgLogoEtab;
     std::unique_ptr<MiseEnPageLivret> miseEnPage_;
     // Ce avec quoi la mise en page a été composée.

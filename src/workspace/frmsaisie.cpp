@@ -6,6 +6,7 @@
 #include "compet.h"
 #include "dates.h"
 #include "document.h"
+#include "documentouvert.h"
 #include "grille.h"
 #include "modification.h"
 #include "modelegrille.h"
@@ -59,11 +60,42 @@ constexpr std::array<EntreeMenu, 13> Menu = {{
 
 } // namespace
 
-frmSaisie::frmSaisie(Compet &c, Dialogues &dialogues, QWidget *parent)
-    : QWidget(parent), c_(c), dialogues_(dialogues)
+frmSaisie::frmSaisie(DocumentOuvert &document, Dialogues &dialogues, QWidget *parent)
+    : QWidget(parent), document_(document), c_(document.c()), dialogues_(dialogues)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     construireFenetre();
+    // La fenêtre suit le document : ce qui change se redessine.
+    connect(&document_, &DocumentOuvert::documentChange, this, [this](Modification::Parties parties) {
+        if (charge_)
+            documentChange(parties);
+    });
+    connect(&document_, &DocumentOuvert::documentRemplace, this, [this] {
+        if (charge_)
+            documentRemplace();
+    });
+    connect(&document_, &DocumentOuvert::fichierChange, this, &frmSaisie::fixerTitre);
+}
+
+void frmSaisie::documentChange(Modification::Parties parties)
+{
+    if (parties & Modification::Partie::EnTete)
+        rafraichirEnTete();
+    if (parties & (Modification::Partie::Identites | Modification::Partie::Fiches)) {
+        rafraichirClasses();
+        construireGrille();
+    } else if (parties & Modification::Partie::Resultats) {
+        modele_->rafraichir();
+    }
+}
+
+void frmSaisie::documentRemplace()
+{
+    rafraichirEnTete();
+    // L'en-tête vient du document : les réglages n'ont pas été changés par la saisie.
+    document_.programme().ReglagesModifies = false;
+    rafraichirClasses();
+    construireGrille();
 }
 
 frmSaisie::~frmSaisie() = default;
@@ -224,16 +256,18 @@ bool frmSaisie::validerDate()
     txtDate->setText(DateDuJour(*date));
     if (LireDate(c_.DateSaisie) == date)
         return true;
-    Modification m(QStringLiteral("Modifier la date de saisie"));
-    m.noterEnTete(&Document::DateSaisie, c_.DateSaisie, txtDate->text());
-    m.noterEnTete(&Document::AnneeScolaire, c_.AnneeScolaire, AnneeScolaireDe(txtDate->text())->texte());
-    c_.DateSaisie = txtDate->text();
-    // L'année scolaire suit la date de saisie.
-    c_.AnneeScolaire = AnneeScolaireDe(c_.DateSaisie)->texte();
-    enTeteChange(m);
-    txtAnneeScolaire->setText(c_.AnneeScolaire);
-    c_.ReglagesModifies = true;
-    c_.DocumentModifie = true;
+    const QString saisie = txtDate->text();
+    document_.modifier([&saisie](Compet &c) {
+        Modification m(QStringLiteral("Modifier la date de saisie"));
+        // L'année scolaire suit la date de saisie.
+        const QString annee = AnneeScolaireDe(saisie)->texte();
+        m.noterEnTete(&Document::DateSaisie, c.DateSaisie, saisie);
+        m.noterEnTete(&Document::AnneeScolaire, c.AnneeScolaire, annee);
+        c.DateSaisie = saisie;
+        c.AnneeScolaire = annee;
+        c.ReglagesModifies = true;
+        return m;
+    });
     return true;
 }
 
@@ -258,12 +292,13 @@ bool frmSaisie::validerAnneeScolaire()
     txtAnneeScolaire->setText(annee);
     if (annee == FormaterAnneeScolaire(c_.AnneeScolaire))
         return true;
-    Modification m(QStringLiteral("Modifier l'année scolaire"));
-    m.noterEnTete(&Document::AnneeScolaire, c_.AnneeScolaire, annee);
-    c_.AnneeScolaire = annee;
-    enTeteChange(m);
-    c_.ReglagesModifies = true;
-    c_.DocumentModifie = true;
+    document_.modifier([&annee](Compet &c) {
+        Modification m(QStringLiteral("Modifier l'année scolaire"));
+        m.noterEnTete(&Document::AnneeScolaire, c.AnneeScolaire, annee);
+        c.AnneeScolaire = annee;
+        c.ReglagesModifies = true;
+        return m;
+    });
     return true;
 }
 
@@ -294,28 +329,37 @@ void frmSaisie::ajouterAuxChoix(QLayout *disposition, int ligne, int colonne)
 
 void frmSaisie::relierEnTete(QLineEdit *champ, QString Document::*valeur, QWidget *suivant)
 {
-    connect(champ, &QLineEdit::textEdited, this, [this, champ, valeur](const QString &tape) {
-        // Un « ; » décalerait les champs du fichier global : il devient « , ».
-        const QString texte = NettoyerSaisie(tape);
-        if (c_.*valeur == texte)
-            return;
-        if (!avantSaisie_.contains(champ))
-            avantSaisie_.insert(champ, c_.*valeur);
-        c_.*valeur = texte;
-        c_.ReglagesModifies = true;
-        c_.DocumentModifie = true;
-    });
-    connect(champ, &QLineEdit::editingFinished, this, [this, champ, valeur] {
-        if (champ->text() != c_.*valeur)
-            champ->setText(c_.*valeur);
-        const QString avant = avantSaisie_.take(champ);
-        if (avant != c_.*valeur) {
-            Modification m(QStringLiteral("Modifier l'en-tête de l'établissement"));
-            m.noterEnTete(valeur, avant, c_.*valeur);
-            enTeteChange(m);
-        }
-    });
+    // Le champ se prend entier, quand sa saisie se termine (Entrée, ou le focus
+    // qui part) : un seul pas d'historique par saisie, non par touche.
+    connect(champ, &QLineEdit::editingFinished, this, [this, champ, valeur] { validerEnTete(champ, valeur); });
+    champs_.append({champ, valeur});
     connect(champ, &QLineEdit::returnPressed, suivant, [suivant] { suivant->setFocus(); });
+}
+
+void frmSaisie::validerEnTete(QLineEdit *champ, QString Document::*valeur)
+{
+    // Un « ; » décalerait les champs du fichier global : il devient « , ».
+    const QString texte = NettoyerSaisie(champ->text());
+    if (champ->text() != texte)
+        champ->setText(texte);
+    if (c_.*valeur == texte)
+        return;
+    document_.modifier([valeur, &texte](Compet &c) {
+        Modification m(QStringLiteral("Modifier l'en-tête de l'établissement"));
+        m.noterEnTete(valeur, c.*valeur, texte);
+        c.*valeur = texte;
+        c.ReglagesModifies = true;
+        return m;
+    });
+}
+
+void frmSaisie::terminerSaisies()
+{
+    // Ce qui a été tapé sans Entrée ni changement de focus compte aussi.
+    for (const auto &[champ, valeur] : champs_)
+        validerEnTete(champ, valeur);
+    validerAnneeScolaire();
+    validerDate();
 }
 
 void frmSaisie::charger()
@@ -329,8 +373,7 @@ void frmSaisie::charger()
         move(zone.center() - rect().center());
     }
 
-    if (c_.DateSaisie.isEmpty())
-        c_.DateSaisie = DateDuJour();
+    document_.completerEnTete();
     rafraichirEnTete();
 
     cmbProgramme->blockSignals(true);
@@ -340,23 +383,19 @@ void frmSaisie::charger()
     cmbProgramme->blockSignals(false);
     if (c_.FichierCompet.isEmpty()) {
         // Aucun programme encore choisi : celui du B2i.
-        c_.FichierCompet = FichierB2i;
-        c_.ExtFichier = ExtensionB2i;
-        c_.TitreProgramme = TitreB2i;
+        Referentiel &r = document_.referentiel();
+        r.FichierCompet = FichierB2i;
+        r.ExtFichier = ExtensionB2i;
+        r.TitreProgramme = TitreB2i;
     }
     chargerReferentiel();
 
     chargerDocument();
     // Le fichier lu apporte son propre en-tête.
-    if (c_.DateSaisie.isEmpty())
-        c_.DateSaisie = DateDuJour();
-    // Sans année scolaire, celle de la date de saisie : les livrets l'impriment.
-    if (c_.AnneeScolaire.trimmed().isEmpty())
-        if (const auto annee = AnneeScolaireDe(c_.DateSaisie))
-            c_.AnneeScolaire = annee->texte();
+    document_.completerEnTete();
     rafraichirEnTete();
+    document_.programme().ReglagesModifies = false;
     rafraichirClasses();
-    c_.DocumentModifie = false;
     charge_ = true;
     construireGrille();
     apresChargement();
@@ -365,14 +404,15 @@ void frmSaisie::charger()
 void frmSaisie::chargerReferentiel()
 {
     if (c_.TitreProgramme.isEmpty())
-        c_.TitreProgramme = cmbProgramme->currentText();
-    const CompteRendu cr = ChargerReferentiel(c_);
+        document_.referentiel().TitreProgramme = cmbProgramme->currentText();
+    const CompteRendu cr = document_.chargerReferentiel();
     if (!cr && !cr.message.isEmpty())
         dialogues_.information(this, QStringLiteral("Tessera"), cr.message, Icone::Critique);
     if (c_.FichierCompet == FichierB2i)
-        c_.ExtFichier = ExtensionB2i;
-    const QStringList domaines = ConstruireDomaines(c_);
-    InitCompetences(c_);
+        document_.referentiel().ExtFichier = ExtensionB2i;
+    QStringList domaines;
+    for (int d = 1; d <= c_.NbDomaines; ++d)
+        domaines << c_.Domaines[d].Nom;
     cmbDomaine->blockSignals(true);
     cmbDomaine->clear();
     cmbDomaine->addItems(domaines);
@@ -389,21 +429,18 @@ void frmSaisie::rafraichirEnTete()
     txtVille->setText(c_.Ville);
     txtAnneeScolaire->setText(FormaterAnneeScolaire(c_.AnneeScolaire));
     txtDate->setText(FormaterDate(c_.DateSaisie));
-    c_.ReglagesModifies = false;
 }
 
 void frmSaisie::rafraichirClasses()
 {
     const QString avant = classeAffichee();
-    const QStringList classes = RafraichirClasses(c_);
+    const QStringList classes = ListeClasses(c_);
     cmbClasse->blockSignals(true);
     cmbClasse->clear();
     cmbClasse->addItems(classes);
     const int index = classes.indexOf(avant);
     cmbClasse->setCurrentIndex(classes.isEmpty() ? -1 : qMax(0, int(index)));
     cmbClasse->blockSignals(false);
-    c_.ClasseCourante = classeAffichee();
-    c_.NbElevesClasse = NbElevesDeClasse(c_, c_.ClasseCourante);
 }
 
 void frmSaisie::rafraichirLibelles()
@@ -440,10 +477,8 @@ void frmSaisie::choisirDomaine(int index)
     rafraichirLibelles();
 }
 
-void frmSaisie::choisirClasse(int index)
+void frmSaisie::choisirClasse(int)
 {
-    c_.ClasseCourante = index >= 0 ? cmbClasse->itemText(index) : QString();
-    c_.NbElevesClasse = NbElevesDeClasse(c_, c_.ClasseCourante);
     construireGrille();
     montrerHautGrille();
 }
@@ -472,7 +507,7 @@ void frmSaisie::fixerTitre()
 
 void frmSaisie::terminerSession()
 {
-    const CompteRendu cr = EcrireReglages(c_);
+    const CompteRendu cr = document_.ecrireReglages();
     if (!cr)
         dialogues_.information(this, QStringLiteral("Tessera"), cr.message, Icone::Critique);
     QClipboard *pressePapier = QGuiApplication::clipboard();
@@ -494,12 +529,11 @@ void frmSaisie::showEvent(QShowEvent *event)
 
 void frmSaisie::closeEvent(QCloseEvent *event)
 {
-    // Une date ou une année tapée sans Entrée compte aussi.
-    validerAnneeScolaire();
-    validerDate();
+    // Ce qui a été tapé sans Entrée compte aussi.
+    terminerSaisies();
     const bool parLeCadre = !quitterDemande_;
     quitterDemande_ = false;
-    const bool rienEnAttente = !c_.DocumentModifie && !c_.ReglagesModifies;
+    const bool rienEnAttente = !document_.modifie() && !c_.ReglagesModifies;
     if (!preparerFermeture()) {
         event->ignore();
         return;

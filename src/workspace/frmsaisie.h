@@ -1,6 +1,7 @@
 #pragma once
 
 #include "etatimpression.h"
+#include "modification.h"
 
 #include <QWidget>
 
@@ -10,8 +11,8 @@
 
 struct Compet;
 struct Document;
-class Modification;
 class Dialogues;
+class DocumentOuvert;
 class GrilleCompetences;
 class ModeleGrille;
 class QComboBox;
@@ -32,7 +33,7 @@ class frmSaisie : public QWidget
     Q_OBJECT
 
 public:
-    frmSaisie(Compet &c, Dialogues &dialogues, QWidget *parent = nullptr);
+    frmSaisie(DocumentOuvert &document, Dialogues &dialogues, QWidget *parent = nullptr);
     ~frmSaisie() override;
 
     // Chargement de la fenêtre : réglages dans l'en-tête, référentiel, domaines,
@@ -76,9 +77,10 @@ protected:
     virtual bool preparerFermeture() = 0;
     // Le fichier que montre le titre de la fenêtre.
     virtual QString fichierAffiche() const;
-    // Un champ de l'en-tête a changé (la saisie est finie) : la modification,
-    // déjà faite, pour l'historique de l'espace qui en tient un.
-    virtual void enTeteChange(const Modification &) {}
+    // Le document a changé (un pas, une annulation) : ce qui le montre se refait.
+    virtual void documentChange(Modification::Parties parties);
+    // Le document a été remplacé tout entier.
+    virtual void documentRemplace();
 
     // --- Outils communs.
     void construireGrille();
@@ -97,6 +99,8 @@ protected:
     // refusée par un message et la précédente revient ; faux dans ce cas.
     bool validerDate();
     bool validerAnneeScolaire();
+    // Les champs de l'en-tête en cours de saisie passent au document.
+    void terminerSaisies();
     // Place des contrôles propres à un espace : à droite de la grille, ou dans
     // la grille des choix (programme, classe, domaine).
     void ajouterACoteDeLaGrille(QWidget *widget);
@@ -104,7 +108,9 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
-    Compet &c_;
+    DocumentOuvert &document_;
+    // Le document, en lecture : tout changement passe par document_.
+    const Compet &c_;
     Dialogues &dialogues_;
     // Imprimante, police et logos des pages de résultats, pour toute la session.
     EtatImpression impression_;
@@ -130,6 +136,7 @@ protected:
 private:
     void construireFenetre();
     void relierEnTete(QLineEdit *champ, QString Document::*valeur, QWidget *suivant);
+    void validerEnTete(QLineEdit *champ, QString Document::*valeur);
     void refuserEnTete(QLineEdit *champ, const QString &texte, const QString &explication);
     void montrerHautGrille();
 
@@ -139,9 +146,8 @@ private:
     // Un message ôte le focus au champ refusé : la validation qui en découle
     // ne doit rien faire.
     bool validationEnCours_ = false;
-    // Valeur d'un champ de l'en-tête au début de sa saisie : une seule étape
-    // d'historique par saisie, non par touche.
-    QHash<QLineEdit *, QString> avantSaisie_;
+    // Les champs de l'établissement et ce qu'ils saisissent.
+    QList<std::pair<QLineEdit *, QString Document::*>> champs_;
 
     int domaineCourant_ = 0;
     bool activee_ = false;

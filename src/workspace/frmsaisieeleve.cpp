@@ -7,7 +7,9 @@
 #include "commun/dossiers.h"
 #include "compet.h"
 #include "document.h"
+#include "documentouvert.h"
 #include "fichierglobal.h"
+#include "modification.h"
 #include "grille.h"
 #include "help/frmaide.h"
 #include "help/textesaide.h"
@@ -28,7 +30,8 @@ const QString Titre = QStringLiteral("Tessera");
 
 } // namespace
 
-frmSaisieEleve::frmSaisieEleve(Compet &c, Dialogues &dialogues, QWidget *parent) : frmSaisie(c, dialogues, parent)
+frmSaisieEleve::frmSaisieEleve(DocumentOuvert &document, Dialogues &dialogues, QWidget *parent)
+    : frmSaisie(document, dialogues, parent)
 {
     setObjectName(QStringLiteral("frmSaisieEleve"));
     modele_->fixerNomsEnGras(true);
@@ -108,22 +111,23 @@ void frmSaisieEleve::chargerDocument()
 {
     // Son propre fichier d'abord ; à la première session, le fichier global
     // du professeur. Les messages de lecture ne sont pas pour l'élève.
+    // Le fichier global reste le fichier attaché : le fichier-élève s'écrit à côté.
     CompteRendu cr = CompteRendu::echec(QString());
     {
         CurseurOccupe occupe;
         if (!c_.FichierEleve.isEmpty())
-            cr = ChargerFichierGlobal(c_, c_.FichierEleve);
+            cr = document_.ouvrir(c_.FichierEleve, c_.NomFichier);
         if (!cr) {
-            c_.FichierEleve.clear();
+            document_.programme().FichierEleve.clear();
             if (!c_.NomFichier.isEmpty())
-                cr = ChargerFichierGlobal(c_, c_.NomFichier);
+                cr = document_.ouvrir(c_.NomFichier);
         }
     }
     if (!cr)
-        CreerDocumentDemo(c_);
+        document_.demonstration();
     // Le dossier de l'élève est celui de sa fiche.
     if (const int i = eleveConnecte())
-        c_.ClasseSession = c_.Eleves[i].Classe;
+        document_.programme().ClasseSession = c_.Eleves[i].Classe;
     fixerTitre();
 }
 
@@ -162,10 +166,13 @@ void frmSaisieEleve::clicCellule(int ligne, int colonne)
         return;
     const int i = modele_->eleve(ligne);
     const int j = modele_->competence(colonne);
-    if (i == 0 || j == 0 || c_.Eleves[i].NomComplet() != c_.NomSession)
+    if (i == 0 || j == 0 || i != eleveConnecte())
         return;
-    BasculerAcquis(c_, i, j);
-    modele_->rafraichir();
+    document_.modifier([i, j](Compet &c) {
+        Modification m(QStringLiteral("Cocher C%1").arg(j));
+        BasculerAcquis(c, i, j, QDate::currentDate(), &m);
+        return m;
+    });
 }
 
 QString frmSaisieEleve::fichierAffiche() const
@@ -175,7 +182,6 @@ QString frmSaisieEleve::fichierAffiche() const
 
 bool frmSaisieEleve::enregistrer()
 {
-    c_.EcritureAutorisee = false;
     // À côté du fichier global ; sans lui, dans un dossier où l'on peut écrire.
     const QString dossier = c_.NomFichier.isEmpty() ? DossierPropose(QString()) : QFileInfo(c_.NomFichier).absolutePath();
     const CheminEleve cible = PreparerFichierEleve(dossier, c_.ClasseSession, c_.NomSession, c_.ExtFichier);
@@ -185,19 +191,18 @@ bool frmSaisieEleve::enregistrer()
                                Icone::Critique);
         return false;
     }
-    c_.EcritureAutorisee = true;
     CompteRendu cr;
     {
         CurseurOccupe occupe;
-        cr = EcrireFichierEleve(c_, cible.chemin);
+        // La fiche que montre la session, homonymes départagés par la date de naissance.
+        cr = document_.enregistrerFichierEleve(eleveConnecte(), cible.chemin);
     }
     if (!cr) {
         // Rien n'est perdu : les coches restent dans la fenêtre, à enregistrer.
         dialogues_.information(this, Titre, cr.message, Icone::Critique);
         return false;
     }
-    c_.FichierEleve = cible.chemin;
-    c_.DocumentModifie = false;
+    document_.programme().FichierEleve = cible.chemin;
     fixerTitre();
     return true;
 }
@@ -205,7 +210,7 @@ bool frmSaisieEleve::enregistrer()
 bool frmSaisieEleve::preparerFermeture()
 {
     // L'élève ne perd pas ses coches : Quitter les enregistre sans question.
-    if (cmbClasse->count() > 0 && c_.DocumentModifie && !enregistrer())
+    if (cmbClasse->count() > 0 && document_.modifie() && !enregistrer())
         return false;
     terminerSession();
     return true;
@@ -218,15 +223,13 @@ void frmSaisieEleve::aide()
 
 void frmSaisieEleve::livret()
 {
-    c_.ClasseCourante = c_.ClasseSession;
-    c_.NbElevesClasse = NbElevesDeClasse(c_, c_.ClasseCourante);
-    c_.EleveCourant = eleveConnecte();
-    if (c_.EleveCourant < 1) {
+    const int eleve = eleveConnecte();
+    if (eleve < 1) {
         dialogues_.information(this, Titre, QStringLiteral("Votre nom n'est pas dans le fichier : pas de livret à "
                                                            "afficher."));
         return;
     }
-    frmLivret::ouvrir(this, c_, dialogues_, impression_);
+    frmLivret::ouvrir(this, document_, c_.ClasseSession, eleve, dialogues_, impression_);
 }
 
 bool frmSaisieEleve::eventFilter(QObject *objet, QEvent *evenement)

@@ -11,7 +11,7 @@ class frmSaisieEleve : public frmSaisie
     Q_OBJECT
 
 public:
-    frmSaisieEleve(Compet &c, Dialogues &dialogues, QWidget *parent = nullptr);
+    frmSaisieEleve(DocumentOuvert &document, Dialogues &dialogues, QWidget *parent = nullptr);
 
     // Enregistrer (menu 3) : le fichier-élève, dans le dossier de sa classe à
     // côté du fichier global. Vrai quand il a été écrit.

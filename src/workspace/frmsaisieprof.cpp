@@ -6,6 +6,7 @@
 #include "commun/dossiers.h"
 #include "compet.h"
 #include "document.h"
+#include "documentouvert.h"
 #include "eclatement.h"
 #include "exchange/frmeclater.h"
 #include "exchange/frmfusion.h"
@@ -37,9 +38,7 @@
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QDateTime>
 #include <QStandardPaths>
-#include <QUndoStack>
 
 namespace {
 
@@ -47,14 +46,13 @@ const QString Titre = QStringLiteral("Tessera");
 
 } // namespace
 
-frmSaisieProf::frmSaisieProf(Compet &c, Dialogues &dialogues, QWidget *parent)
-    : frmSaisie(c, dialogues, parent)
+frmSaisieProf::frmSaisieProf(DocumentOuvert &document, Dialogues &dialogues, QWidget *parent)
+    : frmSaisie(document, dialogues, parent)
 {
     setObjectName(QStringLiteral("frmSaisieProf"));
     construireClasses();
     construireFiche();
     construireHistorique();
-    construireRecuperation();
 
     const std::array<void (frmSaisieProf::*)(), 13> commandes = {
         nullptr,
@@ -138,7 +136,7 @@ void frmSaisieProf::chargerDocument()
         CompteRendu cr;
         {
             CurseurOccupe occupe;
-            cr = ChargerFichierGlobal(c_, c_.NomFichier);
+            cr = document_.ouvrir(c_.NomFichier);
         }
         if (cr) {
             if (!cr.message.isEmpty())
@@ -151,9 +149,8 @@ void frmSaisieProf::chargerDocument()
         // l'écraser par un enregistrement. Les réglages le gardent : une clé
         // USB rebranchée suffit au prochain lancement.
         dialogues_.information(this, Titre, cr.message, Icone::Critique);
-        c_.NomFichier.clear();
     }
-    CreerDocumentDemo(c_);
+    document_.demonstration();
     fixerTitre();
 }
 
@@ -180,14 +177,15 @@ void frmSaisieProf::clicCellule(int ligne, int colonne)
     const QString question = QuestionCaseMaitrise(c_, i, j);
     if (!question.isEmpty() && !dialogues_.question(this, Titre, question))
         return;
-    const bool valider = !EstOui(c_.Eleves[i].Maitrise[j]);
-    PhotoResultats photo(c_, {i});
-    BasculerMaitrise(c_, i, j);
-    pousser(photo.terminer(c_, QStringLiteral("%1 C%2 pour %3")
-                                   .arg(valider ? QStringLiteral("Valider") : QStringLiteral("Retirer"))
-                                   .arg(j)
-                                   .arg(c_.Eleves[i].NomComplet())));
-    modele_->rafraichir();
+    document_.modifier([i, j](Compet &c) {
+        const bool valider = !EstOui(c.Eleves[i].Maitrise[j]);
+        PhotoResultats photo(c, {i});
+        BasculerMaitrise(c, i, j);
+        return photo.terminer(c, QStringLiteral("%1 C%2 pour %3")
+                                     .arg(valider ? QStringLiteral("Valider") : QStringLiteral("Retirer"))
+                                     .arg(j)
+                                     .arg(c.Eleves[i].NomComplet()));
+    });
 }
 
 void frmSaisieProf::clicEnTete(int colonne)
@@ -201,13 +199,16 @@ void frmSaisieProf::clicEnTete(int colonne)
     if (!dialogues_.question(this, Titre, QuestionEnTeteMaitrise(coche)))
         return;
     modele_->fixerEnTeteCoche(colonne, !coche);
-    PhotoResultats photo(c_, modele_->eleves());
-    AppliquerMaitriseClasse(c_, modele_->eleves(), j, !coche);
-    pousser(photo.terminer(c_, QStringLiteral("%1 C%2 pour la classe %3")
-                                   .arg(!coche ? QStringLiteral("Valider") : QStringLiteral("Retirer"))
-                                   .arg(j)
-                                   .arg(classeAffichee())));
-    modele_->rafraichir();
+    const QList<int> eleves = modele_->eleves();
+    const QString texte = QStringLiteral("%1 C%2 pour la classe %3")
+                              .arg(!coche ? QStringLiteral("Valider") : QStringLiteral("Retirer"))
+                              .arg(j)
+                              .arg(classeAffichee());
+    document_.modifier([&](Compet &c) {
+        PhotoResultats photo(c, eleves);
+        AppliquerMaitriseClasse(c, eleves, j, !coche);
+        return photo.terminer(c, texte);
+    });
 }
 
 void frmSaisieProf::doubleClicNom(int ligne)
@@ -241,32 +242,18 @@ bool frmSaisieProf::enregistrerSous()
         if (chemin.isEmpty())
             return false;
     } while (!remplacementAccepte(chemin));
-    c_.EcritureAutorisee = true;
     CompteRendu cr;
-    QString remarqueVersion;
     {
         CurseurOccupe occupe;
-        // La version remplacée est gardée : dix par fichier.
-        if (const CompteRendu version = GarderVersionPrecedente(chemin, DossierSauvegardes(), QDateTime::currentDateTime());
-            !version)
-            remarqueVersion = QStringLiteral("La version précédente n'a pas pu être gardée : %1").arg(version.message);
-        cr = EcrireFichierGlobal(c_, chemin);
+        cr = document_.enregistrer(chemin);
     }
     if (!cr) {
         // L'ancien fichier est intact et le document reste à enregistrer.
         dialogues_.information(this, Titre, cr.message, Icone::Critique);
         return false;
     }
-    const QString remarques = QStringList{cr.message, remarqueVersion}.join(u'\n').trimmed();
-    if (!remarques.isEmpty())
-        dialogues_.information(this, Titre, remarques);
-    c_.NomFichier = chemin;
-    etatConnu_ = LireEtatFichier(chemin);
-    terminerRecuperation();
-    // L'état enregistré : y revenir par l'historique rend le document propre.
-    historique_->setClean();
-    c_.DocumentModifie = false;
-    fixerTitre();
+    if (!cr.message.isEmpty())
+        dialogues_.information(this, Titre, cr.message);
     return true;
 }
 
@@ -275,23 +262,16 @@ bool frmSaisieProf::enregistrerSous()
 void frmSaisieProf::documentRemplace()
 {
     cacherFiche();
-    fixerTitre();
-    rafraichirEnTete();
-    fixerListeClasses(RafraichirClasses(c_), QString());
-    viderHistorique(false);
-    etatConnu_ = LireEtatFichier(c_.NomFichier);
-    // Les changements abandonnés n'ont plus de copie à proposer.
-    terminerRecuperation();
+    classeVoulue_.clear();
+    frmSaisie::documentRemplace();
 }
 
 void frmSaisieProf::nouveau()
 {
     // « Annuler » à la question arrête tout : la saisie en cours n'est pas perdue.
-    if (c_.DocumentModifie && !proposerEnregistrement())
+    if (document_.modifie() && !proposerEnregistrement())
         return;
-    c_.NomFichier.clear();
-    NouveauDocument(c_);
-    documentRemplace();
+    document_.nouveau();
 }
 
 QStringList frmSaisieProf::FiltresOuverture(const QString &extension)
@@ -305,7 +285,7 @@ QStringList frmSaisieProf::FiltresOuverture(const QString &extension)
 
 void frmSaisieProf::ouvrir()
 {
-    if (c_.DocumentModifie && !proposerEnregistrement())
+    if (document_.modifie() && !proposerEnregistrement())
         return;
     int filtre = 0;
     const QString chemin = dialogues_.fichierAOuvrir(this, QStringLiteral("Ouvrir un fichier"),
@@ -314,42 +294,48 @@ void frmSaisieProf::ouvrir()
     if (chemin.isEmpty())
         return;
     const QString extension = QFileInfo(chemin).suffix().toLower();
+    // Un fichier global s'ouvre ; une liste ou un export s'importe. Rien d'un
+    // fichier refusé n'atteint le document ni le fichier attaché.
     CompteRendu cr;
     if (filtre <= 0) {
         CurseurOccupe occupe;
-        cr = ChargerFichierGlobal(c_, chemin);
-    } else if (extension == QStringLiteral("csv") || extension == QStringLiteral("txt")) {
-        CurseurOccupe occupe;
-        cr = ImporterListe(c_, chemin);
-    } else if (extension == QStringLiteral("dbf")) {
-        // Fichier GEP : ImporterGep n'accepte que « .dbf » ou « .DBF » et dit
-        // pourquoi il refuse, sous le titre « Erreur ».
-        {
-            CurseurOccupe occupe;
-            cr = ImporterGep(c_, chemin);
-        }
-        if (!cr) {
-            dialogues_.information(this, QStringLiteral("Erreur"), cr.message, Icone::Critique);
-            return;
-        }
-    } else if (extension == QStringLiteral("zip") || extension == QStringLiteral("xml")) {
-        // Export de la base élèves : l'archive téléchargée, ou le XML qu'elle contient.
-        CurseurOccupe occupe;
-        cr = ImporterSiecle(c_, chemin);
+        cr = document_.ouvrir(chemin);
     } else {
-        cr = CompteRendu::echec(QStringLiteral("« %1 » n'est ni une liste d'élèves (.txt ou .csv), ni un fichier "
-                                               "GEP (.dbf), ni un export de la base élèves (.zip ou .xml) : "
-                                               "il n'a pas été ouvert.")
-                                    .arg(QDir::toNativeSeparators(chemin)));
+        Importation importation;
+        if (extension == QStringLiteral("csv") || extension == QStringLiteral("txt")) {
+            CurseurOccupe occupe;
+            importation = LireListe(chemin);
+        } else if (extension == QStringLiteral("dbf")) {
+            // Fichier GEP : LireGep n'accepte que « .dbf » ou « .DBF » et dit
+            // pourquoi il refuse, sous le titre « Erreur ».
+            {
+                CurseurOccupe occupe;
+                importation = LireGep(chemin, c_);
+            }
+            if (!importation.compteRendu) {
+                dialogues_.information(this, QStringLiteral("Erreur"), importation.compteRendu.message,
+                                       Icone::Critique);
+                return;
+            }
+        } else if (extension == QStringLiteral("zip") || extension == QStringLiteral("xml")) {
+            // Export de la base élèves : l'archive téléchargée, ou le XML qu'elle contient.
+            CurseurOccupe occupe;
+            importation = LireSiecle(chemin);
+        } else {
+            importation.compteRendu = CompteRendu::echec(
+                QStringLiteral("« %1 » n'est ni une liste d'élèves (.txt ou .csv), ni un fichier GEP (.dbf), ni un "
+                               "export de la base élèves (.zip ou .xml) : il n'a pas été ouvert.")
+                    .arg(QDir::toNativeSeparators(chemin)));
+        }
+        cr = importation.compteRendu;
+        if (cr)
+            document_.importer(std::move(importation), chemin);
     }
     if (!cr) {
-        // Rien n'a changé : ni le document, ni le fichier attaché, ni l'état enregistré.
         if (!cr.message.isEmpty())
             dialogues_.information(this, Titre, cr.message, Icone::Critique);
         return;
     }
-    c_.NomFichier = chemin;
-    documentRemplace();
     if (!cr.message.isEmpty())
         dialogues_.information(this, Titre, cr.message);
 }
@@ -394,28 +380,29 @@ void frmSaisieProf::fusionner()
     cacherFiche();
     const QStringList fichiers = frmFusion::choisirFichiers(this, c_, dialogues_);
     // Le fichier global est sauvegardé tel qu'il est sur le disque : on
-    // propose d'abord d'y mettre les changements en cours.
-    if (c_.DocumentModifie)
-        proposerEnregistrement();
+    // propose d'abord d'y mettre les changements en cours. « Annuler » arrête
+    // la fusion ; « Non » la fait sur le document tel qu'il est.
+    if (document_.modifie() && !proposerEnregistrementAvant())
+        return;
     if (fichiers.isEmpty())
         return;
     RapportFusion rapport;
     {
         CurseurOccupe occupe;
         Avancement avancement(this, QStringLiteral("Fusion des fichiers-élèves..."));
-        rapport = FusionnerFichiers(c_, c_.NomFichier, fichiers, avancement.rappel());
+        const QString global = c_.NomFichier;
+        classeVoulue_ = classeAffichee();
+        document_.transformer([&](Compet &c) {
+            rapport = FusionnerFichiers(c, global, fichiers, avancement.rappel());
+            return !rapport.fusionnes.isEmpty();
+        });
     }
-    fixerTitre();
-    rafraichirEnTete();
-    fixerListeClasses(RafraichirClasses(c_), classeAffichee());
-    viderHistorique(c_.DocumentModifie);
-    c_.EcritureAutorisee = true;
     if (!rapport.compteRendu.message.isEmpty())
         dialogues_.information(this, Titre, rapport.compteRendu.message,
-                               rapport.compteRendu.reussi && rapport.nonFusionnes.isEmpty() ? Icone::Information
-                                                                                             : Icone::Avertissement);
-    if (c_.DocumentModifie)
-        proposerEnregistrement();
+                               rapport.compteRendu.reussi() && rapport.nonFusionnes.isEmpty() ? Icone::Information
+                                                                                               : Icone::Avertissement);
+    if (document_.modifie())
+        proposerEnregistrementAvant();
 }
 
 void frmSaisieProf::eclater()
@@ -436,39 +423,39 @@ void frmSaisieProf::eclater()
         Avancement avancement(this, QStringLiteral("Écriture des fichiers-élèves..."));
         rapport = EclaterFichierGlobal(c_, dossier, avancement.rappel());
     }
-    // Des fichiers écrits sur le disque : l'historique repart de zéro.
-    viderHistorique(c_.DocumentModifie);
+    // Des fichiers écrits d'après le document tel qu'il est : ce qui précède
+    // ne s'annule plus.
+    document_.oublierHistorique();
     if (!rapport.compteRendu.message.isEmpty())
         dialogues_.information(this, Titre, rapport.compteRendu.message,
-                               rapport.compteRendu.reussi ? Icone::Information : Icone::Avertissement);
+                               rapport.compteRendu.reussi() ? Icone::Information : Icone::Avertissement);
 }
 
 void frmSaisieProf::exploiter()
 {
-    if (c_.DocumentModifie)
-        proposerEnregistrement();
+    if (document_.modifie() && !proposerEnregistrementAvant())
+        return;
     frmExploit::ouvrir(this, c_, dialogues_, impression_);
 }
 
 void frmSaisieProf::resultats(int index)
 {
-    c_.ClasseCourante = classeAffichee();
-    if (c_.ClasseCourante.isEmpty()) {
+    const QString classe = classeAffichee();
+    if (classe.isEmpty()) {
         dialogues_.information(this, Titre, QStringLiteral("Vous devez créer ou sélectionner une classe ! "));
         return;
     }
-    c_.NbElevesClasse = NbElevesDeClasse(c_, c_.ClasseCourante);
     if (index == 8) {
         // L'élève de la ligne choisie dans la grille, le premier sinon.
         const int ligne = MSGrille2->currentIndex().isValid() ? MSGrille2->currentIndex().row() + 1 : 1;
-        c_.EleveCourant = modele_->eleve(ligne) ? modele_->eleve(ligne) : modele_->eleve(1);
-        if (c_.EleveCourant < 1) {
-            dialogues_.information(this, Titre, QStringLiteral("La classe « %1 » n'a aucun élève.").arg(c_.ClasseCourante));
+        const int eleve = modele_->eleve(ligne) ? modele_->eleve(ligne) : modele_->eleve(1);
+        if (eleve < 1) {
+            dialogues_.information(this, Titre, QStringLiteral("La classe « %1 » n'a aucun élève.").arg(classe));
             return;
         }
-        frmLivret::ouvrir(this, c_, dialogues_, impression_);
+        frmLivret::ouvrir(this, document_, classe, eleve, dialogues_, impression_);
     } else {
-        frmListe::ouvrir(this, c_, dialogues_, impression_);
+        frmListe::ouvrir(this, c_, classe, dialogues_, impression_);
     }
 }
 
@@ -505,36 +492,36 @@ void frmSaisieProf::choisirProgramme(int index)
     programmePrecedent_ = index;
     cacherFiche();
     // Un seul programme dans cette version : le B2i.
-    c_.FichierCompet = FichierB2i;
-    c_.ExtFichier = ExtensionB2i;
-    c_.TitreProgramme = cmbProgramme->itemText(index);
+    Referentiel &r = document_.referentiel();
+    r.FichierCompet = FichierB2i;
+    r.ExtFichier = ExtensionB2i;
+    r.TitreProgramme = cmbProgramme->itemText(index);
     chargerReferentiel();
+    bool remplace = false;
     if (!c_.NomFichier.isEmpty()) {
         // Le fichier global du programme : même nom, extension du programme.
         const QFileInfo attache(c_.NomFichier);
         const QString chemin = attache.dir().filePath(attache.completeBaseName() + u'.' + c_.ExtFichier);
         if (QFileInfo::exists(chemin)) {
             CurseurOccupe occupe;
-            const CompteRendu cr = ChargerFichierGlobal(c_, chemin);
-            if (cr)
-                c_.NomFichier = chemin;
-            else
+            const CompteRendu cr = document_.ouvrir(chemin);
+            remplace = cr.reussi();
+            if (!cr)
                 dialogues_.information(this, Titre, cr.message, Icone::Critique);
         } else if (dialogues_.question(this, Titre,
                                        QStringLiteral("Le fichier ") + QDir::toNativeSeparators(chemin)
                                            + QStringLiteral(" n'existe pas, souhaitez-vous le créer ? "))) {
-            c_.EcritureAutorisee = true;
-            const CompteRendu cr = EcrireFichierGlobal(c_, chemin);
-            if (cr)
-                c_.NomFichier = chemin;
-            else
+            const CompteRendu cr = document_.enregistrer(chemin);
+            if (!cr)
                 dialogues_.information(this, Titre, cr.message, Icone::Critique);
         } else {
             // Sans nom : l'enregistrement proposera « SansNom ».
-            c_.NomFichier.clear();
+            document_.detacher();
         }
     }
-    documentRemplace();
+    // Les résultats vidés pour le nouveau référentiel : tout se redessine.
+    if (!remplace)
+        documentRemplace();
     construireGrille();
 }
 
@@ -544,20 +531,30 @@ bool frmSaisieProf::proposerEnregistrement()
                                          Icone::Avertissement, Boutons::OuiNonAnnuler, Reponse::Oui);
     if (r == Reponse::Oui)
         return enregistrerSous();
-    if (r == Reponse::Non) {
-        c_.DocumentModifie = false;
+    // « Non » : le document qui suit (nouveau, ouvert) remplace celui-ci.
+    return r == Reponse::Non;
+}
+
+bool frmSaisieProf::proposerEnregistrementAvant()
+{
+    const Reponse r = dialogues_.message(this, QStringLiteral("Enregistrer"), QStringLiteral("Voulez-vous enregistrer ?"),
+                                         Icone::Avertissement, Boutons::OuiNonAnnuler, Reponse::Oui);
+    if (r == Reponse::Oui) {
+        // Une boîte d'enregistrement annulée : on continue, le document reste à enregistrer.
+        enregistrerSous();
         return true;
     }
-    return false;
+    // « Non » : pas maintenant ; le document reste à enregistrer.
+    return r == Reponse::Non;
 }
 
 bool frmSaisieProf::preparerFermeture()
 {
     cacherFiche();
-    if (cmbClasse->count() > 0 && c_.DocumentModifie && !proposerEnregistrement())
+    if (cmbClasse->count() > 0 && document_.modifie() && !proposerEnregistrement())
         return false;
     // Une fin propre : plus de copie de récupération.
-    terminerRecuperation();
+    document_.terminerRecuperation();
     terminerSession();
     return true;
 }

@@ -1,15 +1,8 @@
 #pragma once
 
 #include "frmsaisie.h"
-#include "sauvegardes.h"
 
-#include <memory>
-
-class Modification;
-class ContenuProgressif;
 class QFrame;
-class QTimer;
-class QUndoStack;
 
 // L'espace de travail du professeur : toute une classe face aux compétences
 // d'un domaine ; le professeur valide (« Maît. ») par élève ou pour la classe,
@@ -20,14 +13,11 @@ class frmSaisieProf : public frmSaisie
     Q_OBJECT
 
 public:
-    frmSaisieProf(Compet &c, Dialogues &dialogues, QWidget *parent = nullptr);
+    frmSaisieProf(DocumentOuvert &document, Dialogues &dialogues, QWidget *parent = nullptr);
     ~frmSaisieProf() override;
 
     // Enregistrer sous (menu 3) : vrai quand le fichier a été écrit.
     bool enregistrerSous();
-
-    // L'historique des modifications : annuler, rétablir (200 pas au plus).
-    QUndoStack *historique() const { return historique_; }
 
     // La fiche de l'élève est-elle ouverte, et sur quelle fiche ?
     bool ficheOuverte() const;
@@ -57,7 +47,8 @@ protected:
     bool eventFilter(QObject *objet, QEvent *evenement) override;
     void rafraichirClasses() override;
     void apresChargement() override;
-    void enTeteChange(const Modification &m) override;
+    void documentChange(Modification::Parties parties) override;
+    void documentRemplace() override;
 
 private:
     // --- Menu et vie du document.
@@ -71,30 +62,23 @@ private:
     void aide();
     void aPropos();
     void choisirProgramme(int index);
-    // « Voulez-vous enregistrer ? » ; faux quand l'utilisateur annule (ou
-    // annule ensuite la boîte d'enregistrement).
+    // « Voulez-vous enregistrer ? » avant de remplacer le document (Nouveau,
+    // Ouvrir, Quitter) ; faux quand l'utilisateur annule (ou annule ensuite la
+    // boîte d'enregistrement). « Non » abandonne les changements.
     bool proposerEnregistrement();
-    // Le document a été remplacé (nouveau, ouvert, importé) : tout se rafraîchit.
-    void documentRemplace();
+    // La même question quand le document continue (Fusionner, Exploiter) :
+    // « Non » veut dire « pas maintenant », le document reste à enregistrer.
+    // Faux quand l'utilisateur annule.
+    bool proposerEnregistrementAvant();
 
     // --- Historique.
     void construireHistorique();
-    // Range une modification déjà faite dans l'historique.
-    void pousser(Modification m);
-    // Après annuler ou rétablir : tout ce qui montre le document se refait.
-    void apresHistorique();
-    // Nouveau, Ouvrir, une fusion, un éclatement, une importation : ce qu'ils
-    // font sur le disque ne s'annule pas, l'historique repart de zéro.
-    void viderHistorique(bool documentModifie);
+    void majBoutonsHistorique();
 
     // --- Ce qui protège le travail : fichier changé par un autre programme,
     // copie de récupération (sauvegardesprof.cpp).
-    void construireRecuperation();
     // Au lancement : une copie laissée par une session interrompue se propose.
     void proposerRecuperation();
-    void lancerRecuperation();
-    void avancerRecuperation();
-    void terminerRecuperation();
     // Le fichier qu'on va remplacer a-t-il changé depuis qu'on l'a lu ? Faux
     // quand le professeur préfère ne pas le remplacer.
     bool remplacementAccepte(const QString &chemin);
@@ -107,13 +91,17 @@ private:
     void ajouterClasse();
     void enleverClasse();
     void majBoutonsClasse();
-    // Remet la liste des classes (dans son ordre propre) et choisit `classe`.
+    // Remet la liste des classes et choisit `classe` (à défaut, celle qui est
+    // à la même place).
     void fixerListeClasses(const QStringList &classes, const QString &classe);
+    QStringList classesDeLaListe() const;
 
     // --- Fiche de l'élève et presse-papier.
     void construireFiche();
     void ouvrirFiche(int eleve);
     void cacherFiche();
+    // Applique à l'élève de la fiche ce qui est tapé dans ses champs.
+    void modifierFiche(const QString &texte, bool nom, bool prenom, const QString *date);
     void remplirFiche();
     void validerNom();
     void validerPrenom();
@@ -125,8 +113,8 @@ private:
     void supprimerEleve();
     void copier();
     void coller();
-    // Reconstruit la grille de la classe affichée, la ligne de l'élève i choisie.
-    void reconstruire(int eleve = 0);
+    // Choisit dans la grille la ligne de l'élève i.
+    void choisirLigne(int eleve);
     bool pressePapierATexte() const;
 
     QPushButton *cmdAjouterClasse = nullptr;
@@ -147,19 +135,18 @@ private:
     QPushButton *cmdSuppEleve = nullptr;
     QPushButton *cmdCopier = nullptr;
     QPushButton *cmdColler = nullptr;
-    // Valeurs enregistrées avant la saisie en cours : Échap et Annuler les remettent.
-    QString sauveNom_;
-    QString sauvePrenom_;
-    QString sauveDate_;
+    // L'élève de la fiche ouverte (0 : aucune).
+    int eleveFiche_ = 0;
+    // La fiche est en train de changer le document.
+    bool ficheEnCours_ = false;
+    // Une opération de la fenêtre change le document et tient elle-même la
+    // liste des classes.
+    bool listeTenue_ = false;
+    // La classe à montrer après le changement en cours (renommée, créée).
+    QString classeVoulue_;
     // Ce que les copies successives ont mis au presse-papier.
     QString tamponCopie_;
     int programmePrecedent_ = 0;
-    QUndoStack *historique_ = nullptr;
-    // Taille et date du fichier global à sa lecture ou à son enregistrement.
-    EtatFichier etatConnu_;
-    QTimer *minuterieRecuperation_ = nullptr;
-    std::unique_ptr<ContenuProgressif> recuperationEnCours_;
-    bool recupere_ = false;
     QPushButton *cmdDefaire = nullptr;
     QPushButton *cmdRefaire = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "commun/nommer.h"
 #include "compet.h"
 #include "document.h"
+#include "documentouvert.h"
 #include "fiche.h"
 #include "grille.h"
 #include "modification.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace {
@@ -89,7 +91,22 @@ void frmSaisieProf::construireClasses()
 
 void frmSaisieProf::rafraichirClasses()
 {
-    fixerListeClasses(RafraichirClasses(c_), classeAffichee());
+    // Les classes du document, dans l'ordre de leurs premiers élèves ; la classe
+    // montrée reste choisie quand elle existe encore, sinon sa voisine.
+    const QStringList classes = ListeClasses(c_);
+    QString choisie = classeVoulue_.isEmpty() ? classeAffichee() : classeVoulue_;
+    classeVoulue_.clear();
+    if (!classes.contains(choisie) && !classes.isEmpty())
+        choisie = classes[qBound(0, cmbClasse->currentIndex(), int(classes.size()) - 1)];
+    fixerListeClasses(classes, choisie);
+}
+
+QStringList frmSaisieProf::classesDeLaListe() const
+{
+    QStringList classes;
+    for (int k = 0; k < cmbClasse->count(); ++k)
+        classes << cmbClasse->itemText(k);
+    return classes;
 }
 
 void frmSaisieProf::fixerListeClasses(const QStringList &classes, const QString &classe)
@@ -103,14 +120,36 @@ void frmSaisieProf::fixerListeClasses(const QStringList &classes, const QString 
         if (classes.isEmpty())
             cmbClasse->setEditText(QString());
     }
-    c_.NbClasses = int(classes.size());
     classeChoisie(cmbClasse->currentIndex());
     choisirClasse(cmbClasse->currentIndex());
 }
 
+void frmSaisieProf::documentChange(Modification::Parties parties)
+{
+    // La fiche reste ouverte sur ce qu'elle vient de changer ; tout autre
+    // changement (une annulation, une classe enlevée) la referme.
+    if (!ficheEnCours_)
+        cacherFiche();
+    if (parties & (Modification::Partie::Identites | Modification::Partie::Fiches)) {
+        // La liste des classes a son ordre à elle, que tiennent les opérations
+        // de la fenêtre (une classe renommée vient en dernier, une classe
+        // vidée reste) ; une annulation la refait d'après le document. Puis
+        // la grille de la classe montrée se refait.
+        if (listeTenue_)
+            construireGrille();
+        else
+            rafraichirClasses();
+        parties &= ~Modification::Parties(Modification::Partie::Identites | Modification::Partie::Fiches
+                                          | Modification::Partie::Resultats);
+    }
+    frmSaisie::documentChange(parties);
+    majBoutonsClasse();
+}
+
 void frmSaisieProf::classeChoisie(int index)
 {
-    cacherFiche();
+    if (!ficheEnCours_)
+        cacherFiche();
     classePrecedente_ = index >= 0 ? cmbClasse->itemText(index) : QString();
     majBoutonsClasse();
 }
@@ -139,17 +178,19 @@ void frmSaisieProf::renommerClasse()
     const QString tape = NettoyerSaisie(cmbClasse->currentText().trimmed());
     if (tape.isEmpty())
         return;
-    QStringList classes;
-    for (int k = 0; k < cmbClasse->count(); ++k)
-        classes << cmbClasse->itemText(k);
+    const QString ancienne = classePrecedente_;
+    QStringList classes = classesDeLaListe();
     // Un nom déjà pris choisit simplement cette classe : deux classes ne se
     // fusionnent jamais par un renommage.
     if (!classes.contains(tape)) {
         classes.append(tape);
-        classes.removeAll(classePrecedente_);
-        Modification m(QStringLiteral("Renommer la classe %1 en %2").arg(classePrecedente_, tape));
-        if (RenommerClasse(c_, classePrecedente_, tape, &m))
-            pousser(std::move(m));
+        classes.removeAll(ancienne);
+        const QScopedValueRollback tenue(listeTenue_, true);
+        document_.modifier([&](Compet &c) {
+            Modification m(QStringLiteral("Renommer la classe %1 en %2").arg(ancienne, tape));
+            RenommerClasse(c, ancienne, tape, &m);
+            return m;
+        });
     }
     classePrecedente_.clear();
     fixerListeClasses(classes, tape);
@@ -161,15 +202,20 @@ void frmSaisieProf::ajouterClasse()
     const QString nom = NettoyerSaisie(cmbClasse->currentText().trimmed());
     if (nom.isEmpty())
         return;
-    QStringList classes;
-    for (int k = 0; k < cmbClasse->count(); ++k)
-        classes << cmbClasse->itemText(k);
+    QStringList classes = classesDeLaListe();
     if (classes.contains(nom)) {
         QApplication::beep();
         return;
     }
-    Modification m(QStringLiteral("Créer la classe %1").arg(nom));
-    const CompteRendu cr = CreerClasse(c_, nom, nullptr, &m);
+    CompteRendu cr;
+    {
+        const QScopedValueRollback tenue(listeTenue_, true);
+        document_.modifier([&](Compet &c) {
+            Modification m(QStringLiteral("Créer la classe %1").arg(nom));
+            cr = CreerClasse(c, nom, nullptr, &m);
+            return m;
+        });
+    }
     if (!cr) {
         if (!cr.message.isEmpty())
             dialogues_.information(this, Titre, cr.message, Icone::Critique);
@@ -177,7 +223,6 @@ void frmSaisieProf::ajouterClasse()
     }
     classes.append(nom);
     fixerListeClasses(classes, nom);
-    pousser(std::move(m));
 }
 
 void frmSaisieProf::enleverClasse()
@@ -189,18 +234,20 @@ void frmSaisieProf::enleverClasse()
     const QString classe = cmbClasse->itemText(index);
     if (!dialogues_.question(this, QStringLiteral("Supprimer Classe..."), QuestionSupprimerClasse(classe)))
         return;
-    Modification m(QStringLiteral("Supprimer la classe %1").arg(classe));
-    SupprimerClasse(c_, classe, &m);
-    QStringList classes;
-    for (int k = 0; k < cmbClasse->count(); ++k)
-        if (k != index)
-            classes << cmbClasse->itemText(k);
-    pousser(std::move(m));
+    {
+        const QScopedValueRollback tenue(listeTenue_, true);
+        document_.modifier([&classe](Compet &c) {
+            Modification m(QStringLiteral("Supprimer la classe %1").arg(classe));
+            SupprimerClasse(c, classe, &m);
+            return m;
+        });
+    }
+    QStringList classes = classesDeLaListe();
+    classes.removeAt(index);
     if (classes.isEmpty()) {
         // Plus aucune classe : plus de fichier attaché (les réglages gardent le
         // dernier chemin, et le fichier sur le disque n'a pas changé).
-        c_.NomFichier.clear();
-        fixerTitre();
+        document_.detacher();
     }
     fixerListeClasses(classes, index < classes.size() ? classes[index] : classes.value(index - 1));
 }
@@ -296,7 +343,7 @@ bool frmSaisieProf::ficheOuverte() const
 
 int frmSaisieProf::eleveDeLaFiche() const
 {
-    return c_.EleveCourant;
+    return eleveFiche_;
 }
 
 bool frmSaisieProf::pressePapierATexte() const
@@ -309,7 +356,7 @@ void frmSaisieProf::ouvrirFiche(int eleve)
 {
     if (eleve < 1 || eleve > c_.NbEleves)
         return;
-    c_.EleveCourant = eleve;
+    eleveFiche_ = eleve;
     remplirFiche();
     picEleve->show();
     picEleve->raise();
@@ -321,10 +368,7 @@ void frmSaisieProf::ouvrirFiche(int eleve)
 
 void frmSaisieProf::remplirFiche()
 {
-    const Eleve &e = c_.Eleves[c_.EleveCourant];
-    sauveNom_ = e.Nom;
-    sauvePrenom_ = e.Prenom;
-    sauveDate_ = e.DateNaissance;
+    const Eleve &e = c_.Eleves[eleveFiche_];
     txtNomEleve->setText(e.Nom);
     txtPrenomEleve->setText(e.Prenom);
     txtDateNaissance->setText(e.DateNaissance);
@@ -342,10 +386,8 @@ void frmSaisieProf::cacherFiche()
     }
 }
 
-void frmSaisieProf::reconstruire(int eleve)
+void frmSaisieProf::choisirLigne(int eleve)
 {
-    c_.NbElevesClasse = NbElevesDeClasse(c_, classeAffichee());
-    construireGrille();
     const int ligne = int(modele_->eleves().indexOf(eleve));
     if (ligne >= 0) {
         MSGrille2->setCurrentIndex(modele_->index(ligne, 0));
@@ -353,29 +395,41 @@ void frmSaisieProf::reconstruire(int eleve)
     }
 }
 
+void frmSaisieProf::modifierFiche(const QString &texte, bool nom, bool prenom, const QString *date)
+{
+    const int i = eleveFiche_;
+    const QString classe = classeAffichee();
+    const QString nouveauNom = NettoyerSaisie(txtNomEleve->text());
+    const QString nouveauPrenom = NettoyerSaisie(txtPrenomEleve->text());
+    const QScopedValueRollback enCours(ficheEnCours_, true);
+    const QScopedValueRollback tenue(listeTenue_, true);
+    document_.modifier([&](Compet &c) {
+        PhotoFiches photo(c, {i});
+        Eleve &e = c.Eleves[i];
+        e.Classe = classe;
+        if (nom)
+            e.Nom = nouveauNom;
+        if (prenom)
+            e.Prenom = nouveauPrenom;
+        if (date)
+            e.DateNaissance = *date;
+        return photo.terminer(c, texte.arg(e.NomComplet()));
+    });
+    fraFiche->setTitle(QStringLiteral("Elève : %1").arg(c_.Eleves[i].NomComplet().trimmed()));
+}
+
 void frmSaisieProf::validerNom()
 {
-    PhotoFiches photo(c_, {c_.EleveCourant});
-    Eleve &e = c_.Eleves[c_.EleveCourant];
-    e.Classe = classeAffichee();
-    e.Nom = NettoyerSaisie(txtNomEleve->text());
-    txtNomEleve->setText(e.Nom);
-    sauveNom_ = e.Nom;
-    pousser(photo.terminer(c_, QStringLiteral("Modifier le nom de %1").arg(e.NomComplet())));
-    modele_->rafraichir();
+    modifierFiche(QStringLiteral("Modifier le nom de %1"), true, false, nullptr);
+    txtNomEleve->setText(c_.Eleves[eleveFiche_].Nom);
     txtPrenomEleve->setFocus();
     txtPrenomEleve->end(false);
 }
 
 void frmSaisieProf::validerPrenom()
 {
-    PhotoFiches photo(c_, {c_.EleveCourant});
-    Eleve &e = c_.Eleves[c_.EleveCourant];
-    e.Prenom = NettoyerSaisie(txtPrenomEleve->text());
-    txtPrenomEleve->setText(e.Prenom);
-    sauvePrenom_ = e.Prenom;
-    pousser(photo.terminer(c_, QStringLiteral("Modifier le prénom de %1").arg(e.NomComplet())));
-    modele_->rafraichir();
+    modifierFiche(QStringLiteral("Modifier le prénom de %1"), false, true, nullptr);
+    txtPrenomEleve->setText(c_.Eleves[eleveFiche_].Prenom);
     txtDateNaissance->setFocus();
     txtDateNaissance->end(false);
 }
@@ -386,42 +440,41 @@ void frmSaisieProf::validerDateNaissance()
     if (!date) {
         // Une date impossible est refusée : la précédente revient.
         const QString tape = txtDateNaissance->text();
-        txtDateNaissance->setText(sauveDate_);
+        txtDateNaissance->setText(c_.Eleves[eleveFiche_].DateNaissance);
         dialogues_.information(this, Titre, MessageDateNaissance(tape), Icone::Avertissement);
         txtDateNaissance->setFocus();
         txtDateNaissance->selectAll();
         return;
     }
-    PhotoFiches photo(c_, {c_.EleveCourant});
-    c_.Eleves[c_.EleveCourant].DateNaissance = *date;
-    txtDateNaissance->setText(*date);
-    sauveDate_ = *date;
-    pousser(photo.terminer(
-        c_, QStringLiteral("Modifier la date de naissance de %1").arg(c_.Eleves[c_.EleveCourant].NomComplet())));
+    modifierFiche(QStringLiteral("Modifier la date de naissance de %1"), false, false, &*date);
     cacherFiche();
 }
 
 bool frmSaisieProf::eventFilter(QObject *objet, QEvent *evenement)
 {
-    if (evenement->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(evenement)->key() == Qt::Key_Escape
-        && (objet == txtNomEleve || objet == txtPrenomEleve || objet == txtDateNaissance)) {
+    const bool champFiche = objet == txtNomEleve || objet == txtPrenomEleve || objet == txtDateNaissance;
+    if (champFiche && evenement->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(evenement)->key() == Qt::Key_Escape) {
         echapFiche(objet);
         return true;
+    }
+    // Ctrl+Z et Ctrl+Y dans un champ de la fiche : le champ défait sa propre
+    // saisie s'il en a une, sinon c'est le document qui annule ou rétablit.
+    if (champFiche && evenement->type() == QEvent::ShortcutOverride) {
+        const auto *touche = static_cast<QKeyEvent *>(evenement);
+        const auto *champ = static_cast<QLineEdit *>(objet);
+        const bool defaire = touche->matches(QKeySequence::Undo);
+        const bool refaire = touche->matches(QKeySequence::Redo)
+            || QKeySequence(touche->keyCombination()) == QKeySequence(Qt::CTRL | Qt::Key_Y);
+        if ((defaire && !champ->isUndoAvailable()) || (refaire && !champ->isRedoAvailable()))
+            return true;  // non acceptée : le raccourci de la fenêtre la prend
     }
     return frmSaisie::eventFilter(objet, evenement);
 }
 
-void frmSaisieProf::echapFiche(QObject *champ)
+void frmSaisieProf::echapFiche(QObject *)
 {
-    // Échap remet la valeur enregistrée du champ et ferme la fiche.
-    Eleve &e = c_.Eleves[c_.EleveCourant];
-    if (champ == txtNomEleve)
-        e.Nom = sauveNom_;
-    else if (champ == txtPrenomEleve)
-        e.Prenom = sauvePrenom_;
-    else
-        e.DateNaissance = sauveDate_;
-    modele_->rafraichir();
+    // Échap oublie ce qui est tapé sans être validé et ferme la fiche.
     cacherFiche();
 }
 
@@ -434,25 +487,13 @@ void frmSaisieProf::validerFiche()
         txtDateNaissance->selectAll();
         return;
     }
-    PhotoFiches photo(c_, {c_.EleveCourant});
-    Eleve &e = c_.Eleves[c_.EleveCourant];
-    e.Classe = classeAffichee();
-    e.Nom = NettoyerSaisie(txtNomEleve->text());
-    e.Prenom = NettoyerSaisie(txtPrenomEleve->text());
-    e.DateNaissance = *date;
-    pousser(photo.terminer(c_, QStringLiteral("Modifier l'élève %1").arg(e.NomComplet())));
-    modele_->rafraichir();
+    modifierFiche(QStringLiteral("Modifier l'élève %1"), true, true, &*date);
     cacherFiche();
 }
 
 void frmSaisieProf::annulerFiche()
 {
-    Eleve &e = c_.Eleves[c_.EleveCourant];
-    e.Nom = sauveNom_;
-    e.Prenom = sauvePrenom_;
-    e.DateNaissance = sauveDate_;
-    remplirFiche();
-    modele_->rafraichir();
+    // Rien de ce qui est tapé sans être validé n'a atteint le document.
     cacherFiche();
 }
 
@@ -466,42 +507,47 @@ void frmSaisieProf::ajouterEleve(bool inserer)
     }
     const Identite identite{txtNomEleve->text(), txtPrenomEleve->text(), *date};
     const QString classe = classeAffichee();
-    int fiche = c_.EleveCourant;
-    Modification m(QStringLiteral("%1 l'élève %2 %3")
-                       .arg(inserer ? QStringLiteral("Insérer") : QStringLiteral("Ajouter"), identite.nom,
-                            identite.prenom));
-    const CompteRendu cr = inserer ? InsererEleve(c_, c_.EleveCourant, classe, identite, &m)
-                                   : AjouterEleve(c_, classe, identite, &fiche, &m);
+    const int position = eleveFiche_;
+    int fiche = position;
+    CompteRendu cr;
+    const QScopedValueRollback tenue(listeTenue_, true);
+    document_.modifier([&](Compet &c) {
+        Modification m(QStringLiteral("%1 l'élève %2 %3")
+                           .arg(inserer ? QStringLiteral("Insérer") : QStringLiteral("Ajouter"), identite.nom,
+                                identite.prenom));
+        cr = inserer ? InsererEleve(c, position, classe, identite, &m) : AjouterEleve(c, classe, identite, &fiche, &m);
+        return m;
+    });
     if (!cr) {
         dialogues_.information(this, Titre, cr.message, Icone::Critique);
         return;
     }
-    c_.EleveCourant = fiche;
-    pousser(std::move(m));
     cacherFiche();
-    reconstruire(fiche);
+    choisirLigne(fiche);
 }
 
 void frmSaisieProf::supprimerEleve()
 {
-    const int i = c_.EleveCourant;
-    Modification m(QStringLiteral("Supprimer l'élève %1").arg(c_.Eleves[i].NomComplet()));
-    SupprimerEleve(c_, i, &m);
-    c_.EleveCourant = 0;
-    pousser(std::move(m));
+    const int i = eleveFiche_;
+    const QScopedValueRollback tenue(listeTenue_, true);
+    document_.modifier([i](Compet &c) {
+        Modification m(QStringLiteral("Supprimer l'élève %1").arg(c.Eleves[i].NomComplet()));
+        SupprimerEleve(c, i, &m);
+        return m;
+    });
+    eleveFiche_ = 0;
     cacherFiche();
-    reconstruire(qMin(i, c_.NbEleves));
-    majBoutonsClasse();
+    choisirLigne(qMin(i, c_.NbEleves));
 }
 
 // ---------------------------------------------------------------- presse-papier
 
 void frmSaisieProf::copier()
 {
-    if (c_.EleveCourant < 1 || c_.EleveCourant > c_.NbEleves)
+    if (eleveFiche_ < 1 || eleveFiche_ > c_.NbEleves)
         return;
     // Chaque copie s'ajoute aux précédentes, jusqu'au prochain collage.
-    tamponCopie_ += LigneCopiee(c_.Eleves[c_.EleveCourant]);
+    tamponCopie_ += LigneCopiee(c_.Eleves[eleveFiche_]);
     QClipboard *pressePapier = QGuiApplication::clipboard();
     pressePapier->clear();
     pressePapier->setText(tamponCopie_);
@@ -520,19 +566,23 @@ void frmSaisieProf::coller()
         return;
     cacherFiche();
     const QString classe = classeAffichee();
-    const int premiere = c_.EleveCourant;
-    int ecrites = 0;
-    Modification m(QStringLiteral("Coller des élèves dans la classe %1").arg(classe));
-    const CompteRendu cr = Coller(c_, classe, premiere, DecouperCollage(texte), &ecrites, &m);
+    const int premiere = eleveFiche_;
+    const QList<Identite> lignes = DecouperCollage(texte);
+    CompteRendu cr;
+    const QScopedValueRollback tenue(listeTenue_, true);
+    document_.modifier([&](Compet &c) {
+        Modification m(QStringLiteral("Coller des élèves dans la classe %1").arg(classe));
+        cr = Coller(c, classe, premiere, lignes, nullptr, &m);
+        return m;
+    });
     if (!cr) {
         // Rien n'a été collé : le presse-papier garde son texte.
         dialogues_.information(this, Titre, QStringLiteral("Collage impossible") + QStringLiteral("\r\n") + cr.message,
                                Icone::Avertissement);
         return;
     }
-    pousser(std::move(m));
     QGuiApplication::clipboard()->clear();
     tamponCopie_.clear();
     cmdColler->setEnabled(false);
-    reconstruire(premiere);
+    choisirLigne(premiere);
 }

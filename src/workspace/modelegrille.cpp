@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QFont>
 
-ModeleGrille::ModeleGrille(Compet &c, QObject *parent) : QAbstractTableModel(parent), c_(c)
+ModeleGrille::ModeleGrille(const Compet &c, QObject *parent) : QAbstractTableModel(parent), c_(c)
 {
 }
 
@@ -15,8 +15,6 @@ void ModeleGrille::construire(int domaine, QList<int> eleves)
     domaine_ = domaine >= 1 && domaine <= c_.NbDomaines ? domaine : 0;
     eleves_ = std::move(eleves);
     enTetesCoches_.fill(false, nbCompetences() + 1);
-    // Les compteurs des élèves affichés suivent leurs coches et validations.
-    CalculerBilans(c_, eleves_);
     endResetModel();
 }
 
@@ -28,7 +26,8 @@ void ModeleGrille::rafraichir()
 
 int ModeleGrille::nbCompetences() const
 {
-    return domaine_ == 0 ? 0 : c_.Domaines[domaine_].NbCompet;
+    // Un référentiel relu peut avoir moins de domaines que quand la grille a été faite.
+    return domaine_ < 1 || domaine_ > c_.Domaines.taille() ? 0 : c_.Domaines[domaine_].NbCompet;
 }
 
 int ModeleGrille::eleve(int ligne) const

@@ -26,7 +26,7 @@ public:
     // professeur, ses propres coches pour l'élève.
     enum class CasesActives { Maitrise, Acquis };
 
-    explicit ModeleGrille(Compet &c, QObject *parent = nullptr);
+    explicit ModeleGrille(const Compet &c, QObject *parent = nullptr);
 
     void fixerCasesActives(CasesActives cases) { casesActives_ = cases; }
     bool estCaseActive(int colonne) const;
@@ -64,7 +64,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    Compet &c_;
+    const Compet &c_;
     int domaine_ = 0;
     QList<int> eleves_;
     QVector<bool> enTetesCoches_;

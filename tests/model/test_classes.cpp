@@ -81,7 +81,7 @@ private slots:
             c.Eleves.ajouter(NouvelEleve(u"4B"_qs, u"X"_qs, u"Y"_qs, QString())), c.NbEleves = c.Eleves.taille();
         int fiche = 0;
         const CompteRendu cr = CreerClasse(c, nom, &fiche);
-        QCOMPARE(cr.reussi, creee);
+        QCOMPARE(cr.reussi(), creee);
         QTEST(!cr.message.isEmpty(), "message");
         QCOMPARE(c.NbEleves, eleves + (creee ? 1 : 0));
         if (creee) {
@@ -168,7 +168,7 @@ private slots:
         RemplacerEleves(c, std::move(eleves));
         for (const CompteRendu &cr : {AjouterEleve(c, u"3A"_qs, {u"X"_qs, u"Y"_qs, QString()}),
                                       InsererEleve(c, 1, u"3A"_qs, {u"X"_qs, u"Y"_qs, QString()})}) {
-            QVERIFY(!cr.reussi);
+            QVERIFY(!cr.reussi());
             QVERIFY(cr.message.contains(u"2000"_qs));
         }
         QCOMPARE(c.NbEleves, MaxEleves);
@@ -230,7 +230,7 @@ private slots:
             eleves.ajouter(NouvelEleve(u"3A"_qs, u"N"_qs, u"P"_qs, QString()));
         RemplacerEleves(c, std::move(eleves));
         const CompteRendu cr = Coller(c, u"3A"_qs, MaxEleves - 1, DecouperCollage(u"A;B;C\r\nD;E;F\r\nG;H;I\r\n"_qs));
-        QVERIFY(!cr.reussi);
+        QVERIFY(!cr.reussi());
         QVERIFY(cr.message.contains(u"2000"_qs));
         QCOMPARE(c.NbEleves, MaxEleves - 1);
         QCOMPARE(c.Eleves[MaxEleves - 1].Nom, u"N"_qs);

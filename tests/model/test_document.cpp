@@ -34,10 +34,9 @@ private slots:
         for (const char *classe : {"3A", "3B", "3A", "4C", "3B"})
             eleves.ajouter(NouvelEleve(QString::fromLatin1(classe), u"N"_qs, u"P"_qs, QString()));
         RemplacerEleves(c, std::move(eleves));
-        QCOMPARE(RafraichirClasses(c), (QStringList{u"3A"_qs, u"3B"_qs, u"4C"_qs}));
-        QCOMPARE(c.NbClasses, 3);
+        QCOMPARE(ListeClasses(c), (QStringList{u"3A"_qs, u"3B"_qs, u"4C"_qs}));
         RemplacerEleves(c, Tableau1<Eleve>{});
-        QCOMPARE(RafraichirClasses(c), QStringList{});
+        QCOMPARE(ListeClasses(c), QStringList{});
     }
 
     void bilansEtInitCompetences()
@@ -176,7 +175,7 @@ private slots:
         CreerDocumentDemo(c);
         c.Eleves[1].Acquis[1] = Oui;
         const CompteRendu cr = ImporterListe(c, EcrireFichierTest(dossier_, nom, octets));
-        QVERIFY(cr.reussi);
+        QVERIFY(cr.reussi());
         QTEST(!cr.message.isEmpty(), "remarque");
         QTEST(c.NbEleves, "nbEleves");
         QCOMPARE(c.Eleves.taille(), c.NbEleves);
@@ -223,7 +222,7 @@ private slots:
                                   ";\"D'ARC; dite \"\"la Pucelle\"\"\";Jeanne;5e B\r\n"
                                   "DUPONT;MARTIN;Paul;4e A\r\n";
         const CompteRendu cr = ImporterListe(c, EcrireFichierTest(dossier_, u"i.csv"_qs, octets));
-        QVERIFY2(cr.reussi && cr.message.isEmpty(), qPrintable(cr.message));
+        QVERIFY2(cr.reussi() && cr.message.isEmpty(), qPrintable(cr.message));
         QCOMPARE(c.NbEleves, 2);
         QCOMPARE(c.Eleves[1].Nom, u"D'ARC, dite \"la Pucelle\""_qs);
         QCOMPARE(c.Eleves[1].Prenom, u"Jeanne"_qs);
@@ -240,7 +239,7 @@ private slots:
         Compet c;
         CreerDocumentDemo(c);
         const CompteRendu cr = ImporterListe(c, EcrireFichierTest(dossier_, nom, octets));
-        QVERIFY(!cr.reussi);
+        QVERIFY(!cr.reussi());
         QVERIFY(!cr.message.isEmpty());
         QCOMPARE(c.NbEleves, 9);
         QCOMPARE(c.Eleves[1].Nom, u"Nom_1"_qs);
@@ -251,7 +250,7 @@ private slots:
         for (const char *nom : {"Exemple.txt", "Exemple.csv"}) {
             Compet c;
             const CompteRendu cr = ImporterListe(c, QStringLiteral(TESSERA_SHARE_DIR "/") + QString::fromLatin1(nom));
-            QVERIFY2(cr.reussi && cr.message.isEmpty(), qPrintable(cr.message));
+            QVERIFY2(cr.reussi() && cr.message.isEmpty(), qPrintable(cr.message));
             QVERIFY(c.NbEleves >= 8);
             QVERIFY(ListeClasses(c).size() >= 2);
             bool accent = false;

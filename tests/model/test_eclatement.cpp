@@ -5,6 +5,7 @@
 #include "environnement.h"
 #include "fichierglobal.h"
 #include "fichiertexte.h"
+#include "modification.h"
 #include "outils.h"
 
 #include <QtTest>
@@ -38,11 +39,8 @@ Compet Document3Classes(int parClasse = 10)
 // Le fichier-élève que la session de l'élève écrirait : la référence du format.
 QByteArray FichierDeSession(Compet c, int i, const QString &dossier)
 {
-    c.ClasseSession = c.Eleves[i].Classe;
-    c.NomSession = c.Eleves[i].NomComplet();
-    c.EcritureAutorisee = true;
     const QString chemin = QDir(dossier).filePath(u"session.tmp"_qs);
-    if (!EcrireFichierEleve(c, chemin))
+    if (!EcrireFichierEleve(c, i, chemin))
         return QByteArray();
     const QByteArray octets = LireFichierTest(chemin);
     QFile::remove(chemin);
@@ -100,7 +98,7 @@ private slots:
             QCOMPARE(total, 30);
             QCOMPARE(fait, ++appels);
         });
-        QVERIFY2(r.compteRendu.reussi, qPrintable(r.compteRendu.message));
+        QVERIFY2(r.compteRendu.reussi(), qPrintable(r.compteRendu.message));
         QCOMPARE(appels, 30);
         QCOMPARE(r.fichiers.size(), 30);
         QVERIFY(r.nonEcrits.isEmpty());
@@ -139,7 +137,7 @@ private slots:
         const QString f = QDir(dossier_).filePath(u"6A/NOM1 Prénom.b2i"_qs);
         EcrireFichierTest(racine_, u"choisi/6A/NOM1 Prénom.b2i"_qs, "ancien contenu");
         const RapportEclatement r = EclaterFichierGlobal(c, dossier_);
-        QVERIFY(r.compteRendu.reussi);
+        QVERIFY(r.compteRendu.reussi());
         QCOMPARE(LireFichierTest(f), FichierDeSession(c, 1, racine_.path()));
     }
 
@@ -182,7 +180,7 @@ private slots:
         c.Eleves.inserer(2, NouvelEleve(classe, nom, prenom, QString()));
         c.NbEleves = c.Eleves.taille();
         const RapportEclatement r = EclaterFichierGlobal(c, dossier_);
-        QVERIFY(!r.compteRendu.reussi);
+        QVERIFY(!r.compteRendu.reussi());
         QCOMPARE(r.fichiers.size(), 6);
         QCOMPARE(r.nonEcrits.size(), 1);
         QCOMPARE(r.nonEcrits[0].eleve, 2);
@@ -221,10 +219,10 @@ private slots:
         const Compet c = Document3Classes();
         const QString absent = QDir(racine_.path()).filePath(u"absent"_qs);
         const RapportEclatement r = EclaterFichierGlobal(c, absent);
-        QVERIFY(!r.compteRendu.reussi);
+        QVERIFY(!r.compteRendu.reussi());
         QVERIFY(r.compteRendu.message.contains(u"n'existe pas"_qs));
         QVERIFY(!QFileInfo::exists(absent));
-        QVERIFY(!EclaterFichierGlobal(c, QString()).compteRendu.reussi);
+        QVERIFY(!EclaterFichierGlobal(c, QString()).compteRendu.reussi());
     }
 
     void cheminFichierEleve_data()
@@ -322,7 +320,6 @@ private slots:
         QCOMPARE(e.NbMaitrise, 1);
         QCOMPARE(e.TauxAcquis, float(nbAcquis) / 3.0f);
         QCOMPARE(e.TauxMaitrise, 1.0f / 3.0f);
-        QVERIFY(c.DocumentModifie);
         QCOMPARE(c.Eleves[1].Acquis[competence], QString());
     }
 
@@ -343,10 +340,14 @@ private slots:
         // Sans compétence numérotée connue, les taux ne bougent pas.
         QCOMPARE(c.Eleves[1].TauxAcquis, 0.0f);
 
-        c.DocumentModifie = false;
-        for (auto [i, j] : {std::pair{0, 1}, {2, 1}, {1, 0}, {1, 3}})
-            QVERIFY(!BasculerAcquis(c, i, j, jour));
-        QVERIFY(!c.DocumentModifie);
+        const Compet avant = c;
+        for (auto [i, j] : {std::pair{0, 1}, {2, 1}, {1, 0}, {1, 3}}) {
+            Modification m;
+            QVERIFY(!BasculerAcquis(c, i, j, jour, &m));
+            QVERIFY(m.estVide());
+        }
+        QCOMPARE(c.Eleves[1].Acquis, avant.Eleves[1].Acquis);
+        QCOMPARE(c.Eleves[1].DateAcquis, avant.Eleves[1].DateAcquis);
     }
 };
 

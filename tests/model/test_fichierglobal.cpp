@@ -40,7 +40,6 @@ Compet DocumentComplet()
     eleves[2].Maitrise[4] = Oui;
     eleves[3].DateAcquis[2] = u"01/01/27"_qs;
     RemplacerEleves(c, std::move(eleves));
-    c.EcritureAutorisee = true;
     return c;
 }
 
@@ -91,14 +90,13 @@ private slots:
         Compet c = DocumentComplet();
         const QString chemin = QDir(dossier_.path()).filePath(u"aller.b2i"_qs);
         const CompteRendu cr = EcrireFichierGlobal(c, chemin);
-        QVERIFY2(cr.reussi, qPrintable(cr.message));
+        QVERIFY2(cr.reussi(), qPrintable(cr.message));
         QVERIFY(cr.message.isEmpty());
-        QVERIFY(c.EcritureAutorisee);
 
         Compet relu;
         const CompteRendu lu = ChargerFichierGlobal(relu, chemin);
-        QVERIFY2(lu.reussi && lu.message.isEmpty(), qPrintable(lu.message));
-        QVERIFY(relu.FichierCharge);
+        QVERIFY2(lu.reussi() && lu.message.isEmpty(), qPrintable(lu.message));
+        QCOMPARE(lu.issue, CompteRendu::Issue::Reussi);
         ComparerDocuments(c, relu);
         // Les compteurs suivent les valeurs « Oui » des compétences numérotées.
         QCOMPARE(relu.Eleves[1].NbAcquis, 2);
@@ -114,7 +112,6 @@ private slots:
         QCOMPARE(c.NbEleves, 3);
         QCOMPARE(c.Eleves[3].Nom, QStringLiteral("ŒUVRE"));
         QCOMPARE(c.Eleves[2].Acquis[2], QStringLiteral("-"));
-        c.EcritureAutorisee = true;
         const QString copie = QDir(dossier_.path()).filePath(u"copie.b2i"_qs);
         QVERIFY(EcrireFichierGlobal(c, copie));
         QCOMPARE(LireFichierTest(copie), LireFichierTest(source));
@@ -160,7 +157,7 @@ private slots:
         QFETCH(bool, guillemets);
         Compet c;
         const CompteRendu cr = ChargerFichierGlobal(c, ecrire(octets));
-        QVERIFY2(cr.reussi && cr.message.isEmpty(), qPrintable(cr.message));
+        QVERIFY2(cr.reussi() && cr.message.isEmpty(), qPrintable(cr.message));
         QCOMPARE(c.FichierCompet, QStringLiteral("RudoZ2u.txt"));
         QCOMPARE(c.NbEleves, 1);
         QCOMPARE(c.NbCompet, 2);
@@ -216,7 +213,7 @@ private slots:
         Compet c;
         const QByteArray octets = "RudoZ2u.txt\r\n" + (LigneType + "\r\n").repeated(2000) + "incomplete;ligne\r\n";
         const CompteRendu cr = ChargerFichierGlobal(c, ecrire(octets, u"limite.b2i"_qs));
-        QVERIFY(cr.reussi);
+        QVERIFY(cr.reussi());
         QVERIFY(!cr.message.isEmpty());
         QCOMPARE(c.NbEleves, 2000);
     }
@@ -273,7 +270,7 @@ private slots:
         Compet c = DocumentComplet();
         c.FichierCompet = u"Avant.txt"_qs;
         const CompteRendu cr = ChargerFichierGlobal(c, ecrire(octets));
-        QVERIFY2(cr.reussi, qPrintable(cr.message));
+        QVERIFY2(cr.reussi(), qPrintable(cr.message));
         for (const QString &morceau : signale)
             QVERIFY2(cr.message.contains(morceau), qPrintable(cr.message));
         QCOMPARE(c.NbEleves, nbEleves);
@@ -296,7 +293,7 @@ private slots:
         ligne += ";Prof;Techno;Principal;20/06/2027\r\n";
         Compet c;
         const CompteRendu cr = ChargerFichierGlobal(c, ecrire("RudoZ2u.txt\r\n" + ligne));
-        QVERIFY(cr.reussi);
+        QVERIFY(cr.reussi());
         QVERIFY2(cr.message.contains(u"5 compétences lues"_qs), qPrintable(cr.message));
         QCOMPARE(c.NbCompet, 5);
         QCOMPARE(c.Eleves[1].Acquis[5], Oui);
@@ -320,7 +317,7 @@ private slots:
         QVERIFY(EcrireFichierGlobal(c, chemin));
         Compet relu;
         const CompteRendu cr = ChargerFichierGlobal(relu, chemin);
-        QVERIFY2(cr.reussi && cr.message.isEmpty(), qPrintable(cr.message));
+        QVERIFY2(cr.reussi() && cr.message.isEmpty(), qPrintable(cr.message));
         ComparerDocuments(c, relu);
     }
 
@@ -332,7 +329,6 @@ private slots:
         Compet c;
         QVERIFY(ChargerFichierGlobal(c, source));
         QCOMPARE(c.Eleves[1].Prenom, u"\"C1\""_qs);
-        c.EcritureAutorisee = true;
         const QString copie = QDir(dossier_.path()).filePath(u"copie-c1.b2i"_qs);
         QVERIFY(EcrireFichierGlobal(c, copie));
         Compet relu;
@@ -348,7 +344,7 @@ private slots:
         c.NomProf = QString(QChar(0));
         const QString chemin = QDir(dossier_.path()).filePath(u"nul.b2i"_qs);
         const CompteRendu cr = EcrireFichierGlobal(c, chemin);
-        QVERIFY(cr.reussi);
+        QVERIFY(cr.reussi());
         QVERIFY2(cr.message.contains(u"nul"_qs), qPrintable(cr.message));
         QVERIFY(!LireFichierTest(chemin).contains('\0'));
         Compet relu;
@@ -370,7 +366,6 @@ private slots:
         c.Eleves.ajouter(e);
         c.NbEleves = 1;
         c.DatePrincipal = u"fin"_qs;
-        c.EcritureAutorisee = true;
         const QString chemin = QDir(dossier_.path()).filePath(u"long.b2i"_qs);
         QVERIFY(EcrireFichierGlobal(c, chemin));
         QVERIFY(LireFichierTest(chemin).size() > 4000);
@@ -432,13 +427,12 @@ private slots:
         QFETCH(QString, chemin);
         QFETCH(bool, introuvable);
         Compet c = DocumentComplet();
-        c.FichierCharge = true;
         const CompteRendu cr = ChargerFichierGlobal(c, chemin);
-        QVERIFY(!cr.reussi);
-        QCOMPARE(cr.introuvable, introuvable);
+        QVERIFY(!cr.reussi());
+        QCOMPARE(cr.introuvable(), introuvable);
+        QCOMPARE(cr.issue, introuvable ? CompteRendu::Issue::Introuvable : CompteRendu::Issue::Refuse);
         if (!QByteArray(QTest::currentDataTag()).startsWith("nom"))
             QVERIFY(!cr.message.isEmpty());
-        QVERIFY(!c.FichierCharge);
         ComparerDocuments(DocumentComplet(), c);
     }
 
@@ -450,7 +444,7 @@ private slots:
         c.NomProf = u"Mme\r\nMartin"_qs;
         const QString chemin = QDir(dossier_.path()).filePath(u"propre.b2i"_qs);
         const CompteRendu cr = EcrireFichierGlobal(c, chemin);
-        QVERIFY(cr.reussi);
+        QVERIFY(cr.reussi());
         QVERIFY(cr.message.contains(u"« , »"_qs));
         Compet relu;
         QVERIFY(ChargerFichierGlobal(relu, chemin));
@@ -466,32 +460,26 @@ private slots:
         c.Eleves[1].Prenom = u"Zoë 😀"_qs;
         const QString chemin = QDir(dossier_.path()).filePath(u"emoji.b2i"_qs);
         const CompteRendu cr = EcrireFichierGlobal(c, chemin);
-        QVERIFY(cr.reussi);
+        QVERIFY(cr.reussi());
         QVERIFY(cr.message.contains(u"?"_qs));
     }
 
     void ecritureRefusee_data()
     {
         QTest::addColumn<QString>("chemin");
-        QTest::addColumn<bool>("autorisee");
-        QTest::addColumn<bool>("message");
         const QString fichier = ecrire("je suis un fichier", u"simple.txt"_qs);
-        QTest::newRow("écriture non autorisée") << QDir(dossier_.path()).filePath(u"n.b2i"_qs) << false << false;
-        QTest::newRow("un dossier") << dossier_.path() << true << true;
-        QTest::newRow("sous un fichier") << fichier + u"/x.b2i"_qs << true << true;
-        QTest::newRow("nom commençant par un point") << QDir(dossier_.path()).filePath(u".nouveau.b2i"_qs) << true
-                                                     << true;
+        QTest::newRow("un dossier") << dossier_.path();
+        QTest::newRow("sous un fichier") << fichier + u"/x.b2i"_qs;
+        QTest::newRow("nom commençant par un point") << QDir(dossier_.path()).filePath(u".nouveau.b2i"_qs);
     }
 
     void ecritureRefusee()
     {
         QFETCH(QString, chemin);
-        QFETCH(bool, autorisee);
-        Compet c = DocumentComplet();
-        c.EcritureAutorisee = autorisee;
+        const Compet c = DocumentComplet();
         const CompteRendu cr = EcrireFichierGlobal(c, chemin);
-        QVERIFY(!cr.reussi);
-        QTEST(!cr.message.isEmpty(), "message");
+        QVERIFY(!cr.reussi());
+        QVERIFY(!cr.message.isEmpty());
         QVERIFY(!QFileInfo(chemin).isFile());
         QCOMPARE(LireFichierTest(QDir(dossier_.path()).filePath(u"simple.txt"_qs)),
                  QByteArray("je suis un fichier"));
@@ -512,11 +500,9 @@ private slots:
         QFETCH(QString, debut);
         Compet c = DocumentComplet();
         c.College = debut + u"Collège"_qs;
-        c.ClasseSession = u"6A"_qs;
-        c.NomSession = u"DUPONT Élodie"_qs;
         const QString chemin = QDir(dossier_.path()).filePath(u"marque.b2i"_qs);
-        const CompteRendu cr = EcrireFichierEleve(c, chemin);
-        QVERIFY(cr.reussi);
+        const CompteRendu cr = EcrireFichierEleve(c, 1, chemin);
+        QVERIFY(cr.reussi());
         QVERIFY2(cr.message.contains(u"marque d'encodage"_qs), qPrintable(cr.message));
         Compet relu;
         QVERIFY(ChargerFichierGlobal(relu, chemin));
@@ -537,13 +523,11 @@ private slots:
         const QDir dossier(point.path());
 
         Compet c = DocumentComplet();
-        c.ClasseSession = u"6A"_qs;
-        c.NomSession = u"DUPONT Élodie"_qs;
         const QString global = dossier.filePath(u"classes.b2i"_qs);
         QVERIFY(dossier.mkdir(u"6A"_qs));
         const QString eleve = dossier.filePath(u"6A/DUPONT Élodie.b2i"_qs);
         QVERIFY(EcrireFichierGlobal(c, global));
-        QVERIFY(EcrireFichierEleve(c, eleve));
+        QVERIFY(EcrireFichierEleve(c, 1, eleve));
         const QByteArray avantGlobal = LireFichierTest(global);
         const QByteArray avantEleve = LireFichierTest(eleve);
 
@@ -555,15 +539,14 @@ private slots:
         remplissage.close();
 
         c.Eleves[1].Nom = u"CHANGÉ"_qs;
-        c.NomSession = u"CHANGÉ Élodie"_qs;
         for (const QString &chemin : {global, eleve}) {
-            const CompteRendu cr = chemin == global ? EcrireFichierGlobal(c, chemin) : EcrireFichierEleve(c, chemin);
-            QVERIFY2(!cr.reussi, qPrintable(chemin));
+            const CompteRendu cr = chemin == global ? EcrireFichierGlobal(c, chemin) : EcrireFichierEleve(c, 1, chemin);
+            QVERIFY2(!cr.reussi(), qPrintable(chemin));
             QVERIFY2(cr.message.contains(u"disque est plein"_qs), qPrintable(cr.message));
         }
         // L'écriture différée des fichiers-élèves en nombre, de même.
         const CompteRendu differe = EcrireFichierTexte(eleve, QByteArray(512, 'y'), Synchronisation::Differee);
-        QVERIFY(!differe.reussi);
+        QVERIFY(!differe.reussi());
         QVERIFY2(differe.message.contains(u"disque est plein"_qs), qPrintable(differe.message));
         QCOMPARE(LireFichierTest(global), avantGlobal);
         QCOMPARE(LireFichierTest(eleve), avantEleve);
@@ -575,15 +558,15 @@ private slots:
     void fichierEleve()
     {
         Compet c = DocumentComplet();
-        // Un homonyme dans la même classe : seul le premier est écrit.
+        // Un homonyme dans la même classe, né un autre jour : c'est la fiche
+        // désignée qui est écrite, pas la première de ce nom.
         Eleve homonyme = c.Eleves[1];
         homonyme.DateNaissance = u"01/01/2001"_qs;
-        c.Eleves.ajouter(homonyme);
+        homonyme.Maitrise[1].clear();
+        c.Eleves.inserer(1, homonyme);
         c.NbEleves = c.Eleves.taille();
-        c.ClasseSession = u"6A"_qs;
-        c.NomSession = u"DUPONT Élodie"_qs;
         const QString chemin = QDir(dossier_.path()).filePath(u"DUPONT Élodie.b2i"_qs);
-        QVERIFY(EcrireFichierEleve(c, chemin));
+        QVERIFY(EcrireFichierEleve(c, 2, chemin));
         const QByteArray octets = LireFichierTest(chemin);
         QCOMPARE(octets.count("\r\n"), 1);
         QVERIFY(octets.endsWith("\r\n"));
@@ -601,12 +584,10 @@ private slots:
     void fichierEleveSansEleveCorrespondant()
     {
         Compet c = DocumentComplet();
-        c.ClasseSession = u"6A"_qs;
-        c.NomSession = u"INCONNU Paul"_qs;
         const QString chemin = ecrire("ancien contenu", u"INCONNU Paul.b2i"_qs);
-        const CompteRendu cr = EcrireFichierEleve(c, chemin);
-        QVERIFY(!cr.reussi);
-        QVERIFY(cr.message.contains(u"INCONNU Paul"_qs));
+        const CompteRendu cr = EcrireFichierEleve(c, c.NbEleves + 1, chemin);
+        QVERIFY(!cr.reussi());
+        QVERIFY(!cr.message.isEmpty());
         QCOMPARE(LireFichierTest(chemin), QByteArray("ancien contenu"));
     }
 };

@@ -35,7 +35,6 @@ Compet DocumentProf()
     eleves[1].Acquis[4] = Oui;
     RemplacerEleves(c, std::move(eleves));
     CalculerBilans(c);
-    c.EcritureAutorisee = true;
     return c;
 }
 
@@ -79,8 +78,7 @@ QByteArray Lignes(const Compet &entete, const QList<Eleve> &eleves)
 // Tout ce qu'une fusion peut changer dans le document, en un seul bloc comparable.
 QByteArray Empreinte(const Compet &c)
 {
-    QByteArray octets = QByteArray::number(c.NbCompet) + ' ' + QByteArray::number(c.NbEleves) + ' '
-        + QByteArray::number(c.DocumentModifie) + '\n';
+    QByteArray octets = QByteArray::number(c.NbCompet) + ' ' + QByteArray::number(c.NbEleves) + '\n';
     EcrivainLignes ecrivain(c);
     for (const Eleve &e : c.Eleves) {
         ecrivain.ajouterLigne(octets, e);
@@ -145,7 +143,7 @@ private slots:
                                  Lignes(EnTeteEleve(5), {EleveCoche(u"6A"_qs, u"DUPONT"_qs, u"Élodie"_qs,
                                                                     u"05/03/2014"_qs)}));
         const CompteRendu cr = FusionnerFichierEleve(c, f);
-        QVERIFY2(cr.reussi, qPrintable(cr.message));
+        QVERIFY2(cr.reussi(), qPrintable(cr.message));
         QVERIFY(cr.message.isEmpty());
         QCOMPARE(c.NbEleves, 3);
         const Eleve &e = c.Eleves[1];
@@ -168,7 +166,6 @@ private slots:
         QCOMPARE(c.FichierCompet, u"RudoZ2u.txt"_qs);
         QCOMPARE(c.ClasseSession, u"5B"_qs);
         QCOMPARE(c.NomSession, u"DUPONT Élodie"_qs);
-        QVERIFY(c.DocumentModifie);
     }
 
     // Prénom, nom et date de naissance se comparent exactement : au moindre
@@ -215,7 +212,7 @@ private slots:
         second.Acquis[5] = Oui;
         const QString f = Ecrire(chemin(u"m.b2i"_qs), Lignes(EnTeteEleve(5), {premier, second}));
         const CompteRendu cr = FusionnerFichierEleve(c, f);
-        QVERIFY(cr.reussi);
+        QVERIFY(cr.reussi());
         QCOMPARE(c.NbEleves, 3);
         QCOMPARE(c.Eleves[2].Acquis[1], QString());
         QCOMPARE(c.Eleves[2].Acquis[5], Oui);
@@ -288,7 +285,7 @@ private slots:
         Compet c = DocumentProf();
         const QByteArray avant = Empreinte(c);
         const CompteRendu cr = FusionnerFichierEleve(c, f);
-        QVERIFY(!cr.reussi);
+        QVERIFY(!cr.reussi());
         QVERIFY2(cr.message.contains(extrait), qPrintable(cr.message));
         QVERIFY2(!cr.message.contains(u"ouvert"_qs), qPrintable(cr.message));
         QCOMPARE(Empreinte(c), avant);
@@ -307,7 +304,7 @@ private slots:
         const QString nouveau = Ecrire(chemin(u"n.b2i"_qs),
                                        Lignes(EnTeteEleve(5), {EleveCoche(u"6A"_qs, u"DURAND"_qs, u"Paul"_qs, {})}));
         const CompteRendu cr = FusionnerFichierEleve(c, nouveau);
-        QVERIFY(!cr.reussi);
+        QVERIFY(!cr.reussi());
         QVERIFY2(cr.message.contains(u"DURAND Paul"_qs) && cr.message.contains(u"2000"_qs), qPrintable(cr.message));
         QCOMPARE(Empreinte(c), avant);
 
@@ -372,7 +369,7 @@ private slots:
             QCOMPARE(total, 4);
             avancement << fait;
         });
-        QVERIFY2(r.compteRendu.reussi, qPrintable(r.compteRendu.message));
+        QVERIFY2(r.compteRendu.reussi(), qPrintable(r.compteRendu.message));
         QCOMPARE(avancement, (QList<int>{1, 2, 3, 4}));
         QCOMPARE(r.fusionnes, (QStringList{liste[0], liste[2], liste[3]}));
         QCOMPARE(r.nonFusionnes.size(), 1);
@@ -399,7 +396,6 @@ private slots:
         QCOMPARE(c.Eleves[2].Acquis[1], QString());
         QCOMPARE(c.Eleves[2].Acquis[5], Oui);
         QCOMPARE(c.Eleves[4].Nom, u"DURAND"_qs);
-        QVERIFY(c.DocumentModifie);
     }
 
     // Quand la copie d'un fichier-élève échoue, il est fusionné mais reste en
@@ -414,7 +410,7 @@ private slots:
                                                                     u"01/02/2014"_qs)}));
         CreerDossier(chemin(u"5B/MARTIN Loïc.bak"_qs));
         const RapportFusion r = FusionnerFichiers(c, global, {f});
-        QVERIFY(r.compteRendu.reussi);
+        QVERIFY(r.compteRendu.reussi());
         QCOMPARE(r.fusionnes, QStringList{f});
         QVERIFY(QFileInfo::exists(f));
         QCOMPARE(r.avertissements.size(), 1);
@@ -448,7 +444,7 @@ private slots:
         const QString f = Ecrire(chemin(u"6A/DURAND Paul.b2i"_qs),
                                  Lignes(EnTeteEleve(5), {EleveCoche(u"6A"_qs, u"DURAND"_qs, u"Paul"_qs, {})}));
         const RapportFusion r = FusionnerFichiers(c, chemin_, {f});
-        QVERIFY(!r.compteRendu.reussi);
+        QVERIFY(!r.compteRendu.reussi());
         QVERIFY2(r.compteRendu.message.contains(extrait), qPrintable(r.compteRendu.message));
         QVERIFY(r.fusionnes.isEmpty());
         QCOMPARE(Empreinte(c), avant);

@@ -159,7 +159,7 @@ private slots:
 
         Compet c = DocumentEnPlace();
         const CompteRendu cr = ImporterGep(c, chemin(u"F_ELE.DBF"_qs));
-        QVERIFY2(cr.reussi, qPrintable(cr.message));
+        QVERIFY2(cr.reussi(), qPrintable(cr.message));
         QVERIFY(cr.message.isEmpty());
         QCOMPARE(NomsDesEleves(c), (QStringList{u"6A:DURAND"_qs, u"5B:NOEL"_qs, u"6A:PETIT"_qs, u"5B:LEGER"_qs}));
         QCOMPARE(c.NbEleves, 4);
@@ -363,7 +363,7 @@ private slots:
         QFETCH(QString, raison);
         Compet c = DocumentEnPlace();
         const CompteRendu cr = ImporterGep(c, fichier);
-        QVERIFY(!cr.reussi);
+        QVERIFY(!cr.reussi());
         QVERIFY2(cr.message.startsWith(u"Importation non réussie\r\n"_qs), qPrintable(cr.message));
         QVERIFY2(cr.message.contains(raison), qPrintable(cr.message));
         // Le document en place n'a pas bougé.

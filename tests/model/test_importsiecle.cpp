@@ -15,6 +15,16 @@
 
 namespace {
 
+// Lit l'export et, lu, le met en place dans le document.
+bool LireXml(Compet &c, QByteArrayView xml, const QString &nom, QDate jour)
+{
+    Importation importation = LireXmlSiecle(xml, nom, jour);
+    if (!importation.compteRendu)
+        return false;
+    AppliquerImportation(c, std::move(importation));
+    return true;
+}
+
 // Le jour de l'importation dans tous les tests.
 const QDate Jour(2027, 3, 15);
 
@@ -242,7 +252,7 @@ private slots:
         QFETCH(QByteArray, octets);
         Compet c = DocumentEnPlace();
         const CompteRendu cr = ImporterSiecle(c, EcrireFichierTest(dossier_, nom, octets), Jour);
-        QVERIFY2(cr.reussi, qPrintable(cr.message));
+        QVERIFY2(cr.reussi(), qPrintable(cr.message));
         QVERIFY2(cr.message.isEmpty(), qPrintable(cr.message));
         QCOMPARE(Lignes(c), Attendus);
         QCOMPARE(c.NbEleves, int(Attendus.size()));
@@ -272,7 +282,7 @@ private slots:
     {
         QFETCH(QString, annee);
         Compet c = DocumentEnPlace();
-        QVERIFY(LireXmlSiecle(c, ExportLatin9(ElevesDeLExport(), {.annee = annee}), u"e.xml"_qs, Jour));
+        QVERIFY(LireXml(c, ExportLatin9(ElevesDeLExport(), {.annee = annee}), u"e.xml"_qs, Jour));
         QTEST(c.AnneeScolaire, "attendue");
     }
 
@@ -282,15 +292,15 @@ private slots:
     {
         const QByteArray xml = ExportLatin9(ElevesDeLExport());
         Compet c = DocumentEnPlace();
-        QVERIFY(LireXmlSiecle(c, xml, u"e.xml"_qs, QDate(2027, 2, 14)));
+        QVERIFY(LireXml(c, xml, u"e.xml"_qs, QDate(2027, 2, 14)));
         QVERIFY(Lignes(c).contains(u"3A|PARTI|Léa|03/03/2013"_qs));
-        QVERIFY(LireXmlSiecle(c, xml, u"e.xml"_qs, QDate(2027, 4, 1)));
+        QVERIFY(LireXml(c, xml, u"e.xml"_qs, QDate(2027, 4, 1)));
         QVERIFY(!Lignes(c).join(u' ').contains(u"ABEL"_qs));
         QVERIFY(!Lignes(c).join(u' ').contains(u"ŠKODA"_qs));
         // Une date de sortie illisible n'écarte personne.
         QList<EleveXml> eleves = ElevesDeLExport();
         eleves[2].sortie = u"bientôt"_qs;
-        QVERIFY(LireXmlSiecle(c, ExportLatin9(eleves), u"e.xml"_qs, Jour));
+        QVERIFY(LireXml(c, ExportLatin9(eleves), u"e.xml"_qs, Jour));
         QVERIFY(Lignes(c).contains(u"3A|PARTI|Léa|03/03/2013"_qs));
     }
 
@@ -301,7 +311,7 @@ private slots:
         eleves.last().sortie = u"01/01/2027"_qs;
         Compet c = DocumentEnPlace();
         const CompteRendu cr = ImporterSiecle(c, EcrireFichierTest(dossier_, u"2000.zip"_qs, ZipExport(ExportLatin9(eleves))), Jour);
-        QVERIFY2(cr.reussi, qPrintable(cr.message));
+        QVERIFY2(cr.reussi(), qPrintable(cr.message));
         QCOMPARE(c.NbEleves, 2000);
         // Les noms se rangent par leurs nombres.
         QCOMPARE(c.Eleves[2].Nom, u"NOM2"_qs);
@@ -355,7 +365,7 @@ private slots:
         Compet c = DocumentEnPlace();
         const QStringList avant = Lignes(c);
         const CompteRendu cr = ImporterSiecle(c, EcrireFichierTest(dossier_, nom, octets), Jour);
-        QVERIFY(!cr.reussi);
+        QVERIFY(!cr.reussi());
         QVERIFY2(cr.message.contains(message), qPrintable(cr.message));
         // Rien n'a changé : ni les élèves, ni leurs résultats, ni l'en-tête.
         QCOMPARE(Lignes(c), avant);
@@ -368,8 +378,8 @@ private slots:
     {
         Compet c = DocumentEnPlace();
         const CompteRendu cr = ImporterSiecle(c, QDir(dossier_.path()).filePath(u"absent.zip"_qs), Jour);
-        QVERIFY(!cr.reussi);
-        QVERIFY(cr.introuvable);
+        QVERIFY(!cr.reussi());
+        QVERIFY(cr.introuvable());
         QCOMPARE(c.NbEleves, 9);
     }
 };

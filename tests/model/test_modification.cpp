@@ -33,7 +33,6 @@ Compet DocumentEssai()
     eleves[3].Maitrise[30] = Oui;
     RemplacerEleves(c, std::move(eleves));
     CalculerBilans(c);
-    c.EcritureAutorisee = true;
     return c;
 }
 

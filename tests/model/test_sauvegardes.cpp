@@ -98,7 +98,6 @@ private slots:
             eleves.ajouter(NouvelEleve(u"3A"_qs, u"N%1"_qs.arg(k), u"Prénom"_qs, QString()));
         eleves[3].Maitrise[2] = Oui;
         RemplacerEleves(c, std::move(eleves));
-        c.EcritureAutorisee = true;
         QVERIFY(EcrireFichierGlobal(c, chemin(u"entier.b2i"_qs)));
         ContenuProgressif progressif(c);
         int morceaux = 1;

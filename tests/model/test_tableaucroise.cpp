@@ -235,7 +235,7 @@ private slots:
         const TableauCroise t = ConstruireTableau(c, ElevesDesClasses(c, {u"3A"_qs}), {1, 2, 3, 4, 5, 6});
         QString texte;
         const CompteRendu cr = CopierTableau(t, texte);
-        QVERIFY2(cr.reussi, qPrintable(cr.message));
+        QVERIFY2(cr.reussi(), qPrintable(cr.message));
         QVERIFY(texte.endsWith(u"\r\n"_qs));
         const QStringList lignes = texte.split(u"\r\n"_qs);
         QCOMPARE(lignes.size(), eleves + 3);  // intitulés, élèves, taux, et le vide après la dernière fin
@@ -251,7 +251,7 @@ private slots:
         const TableauCroise t(MaxLignesTableau + 2, 5);
         QString texte = u"ancien"_qs;
         const CompteRendu cr = CopierTableau(t, texte);
-        QVERIFY(!cr.reussi);
+        QVERIFY(!cr.reussi());
         QCOMPARE(cr.message, u" Nombre de lignes sélectionnées trop important ! \r\n Recommencez la sélection "_qs);
         QVERIFY(texte.isEmpty());
     }
@@ -314,7 +314,7 @@ private slots:
         c.Eleves[4].Maitrise[2] = Oui;
         TableauCroise t = ConstruireTableau(c, {4}, {2, 4});
         const CompteRendu cr = CollerDansTableau(t, ligne, texte);
-        QVERIFY(cr.reussi);
+        QVERIFY(cr.reussi());
         QTEST(!cr.message.isEmpty(), "remarque");
         QTEST(t.nbLignes(), "nbLignes");
         QStringList lignes;
@@ -343,7 +343,7 @@ private slots:
         const Compet c = Essai();
         TableauCroise t = ConstruireTableau(c, {1, 2}, {1});
         const CompteRendu cr = CollerDansTableau(t, ligne, texte);
-        QVERIFY(!cr.reussi);
+        QVERIFY(!cr.reussi());
         QVERIFY2(cr.message.startsWith(message), qPrintable(cr.message));
         QCOMPARE(t.nbLignes(), 4);
         QCOMPARE(t.cellule(1, 2), u"DUPONT Marie"_qs);

@@ -117,7 +117,6 @@ private slots:
             QTEST(c.Eleves[i].NbMaitrise, "nbMaitrise");
             QCOMPARE(c.Eleves[i].TauxMaitrise, float(c.Eleves[i].NbMaitrise) / 50.0f);
         }
-        QVERIFY(c.DocumentModifie);
         // Les coches des élèves et les élèves hors du clic ne bougent pas.
         for (int i = 1; i <= c.NbEleves; ++i) {
             if (!cibles.contains(i))

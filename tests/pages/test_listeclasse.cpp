@@ -28,7 +28,7 @@ struct Liste
     PageDessin page(int n)
     {
         const PaginationListe pagination = paginer();
-        CalculerBilansPage(c, pagination, n);
+        CalculerBilans(c);
         return PageListe(c, p, pagination, n, m);
     }
     double W() const { return p.geometrie.LargeurImpression; }

@@ -6,7 +6,9 @@
 #include "compet.h"
 #include "dialoguesscriptes.h"
 #include "document.h"
+#include "documentouvert.h"
 #include "fichierglobal.h"
+#include "modification.h"
 #include "workspace/frmsaisieprof.h"
 #include "workspace/grille.h"
 
@@ -35,26 +37,35 @@ inline Compet DocumentEssai()
     eleves[1].Acquis[1] = Oui;
     eleves[1].DateAcquis[1] = u"05/10/26"_qs;
     RemplacerEleves(c, std::move(eleves));
-    c.EcritureAutorisee = true;
     return c;
 }
 
 struct BancProf
 {
     QTemporaryDir dossier_;
-    Compet c_;
+    // Le document ouvert, et ce que les fenêtres en lisent.
+    DocumentOuvert document_;
+    const Compet &c_ = document_.c();
     DialoguesScriptes dialogues_;
     std::unique_ptr<frmSaisieProf> fenetre_;
 
     // Ouvre l'espace de travail sur `nomFichier` (vide : classes de démonstration).
     frmSaisieProf &ouvrir(const QString &nomFichier = QString())
     {
-        c_ = Compet();
-        c_.RepProgramme = QStringLiteral(TESSERA_SHARE_DIR);
-        c_.FichierCompet = u"RudoZ2u.txt"_qs;
-        c_.NomFichier = nomFichier;
+        Compet c;
+        c.RepProgramme = QStringLiteral(TESSERA_SHARE_DIR);
+        c.FichierCompet = u"RudoZ2u.txt"_qs;
+        c.NomFichier = nomFichier;
+        return ouvrir(std::move(c));
+    }
+
+    // Ouvre l'espace de travail sur l'état `c` (référentiel, fichier demandé...).
+    frmSaisieProf &ouvrir(Compet c)
+    {
+        fenetre_.reset();
+        document_.remplacerTout(std::move(c));
         dialogues_.vider();
-        fenetre_ = std::make_unique<frmSaisieProf>(c_, dialogues_);
+        fenetre_ = std::make_unique<frmSaisieProf>(document_, dialogues_);
         fenetre_->charger();
         fenetre_->show();
         fenetre_->activateWindow();
@@ -72,6 +83,21 @@ struct BancProf
         if (!EcrireFichierGlobal(d, chemin))
             qFatal("écriture du fichier d'essai");
         return chemin;
+    }
+
+    // Pour préparer un essai : l'état changé hors de l'historique, comme
+    // l'aurait laissé une autre session.
+    Compet &preparer() { return const_cast<Compet &>(document_.c()); }
+
+    // Un changement quelconque du document, par l'historique.
+    void changerUnPeu()
+    {
+        document_.modifier([](Compet &c) {
+            Modification m(u"Essai"_qs);
+            m.noterEnTete(&Document::Ville, c.Ville, c.Ville + u" (essai)"_qs);
+            c.Ville += u" (essai)"_qs;
+            return m;
+        });
     }
 
     template <class T>

@@ -6,6 +6,7 @@
 #include "commun/accessibilite.h"
 #include "compet.h"
 #include "dialoguesscriptes.h"
+#include "documentouvert.h"
 #include "sauvegardes.h"
 #include "workspace/frmsaisieprof.h"
 #include "workspace/grille.h"
@@ -32,8 +33,9 @@ int main(int argc, char *argv[])
     c.RepProgramme = QString::fromLocal8Bit(argv[2]);
     c.FichierCompet = QStringLiteral("RudoZ2u.txt");
     c.NomFichier = QString::fromLocal8Bit(argv[1]);
+    DocumentOuvert document(std::move(c));
     DialoguesScriptes dialogues;
-    frmSaisieProf fenetre(c, dialogues);
+    frmSaisieProf fenetre(document, dialogues);
     fenetre.charger();
     fenetre.show();
     // DUPONT Élodie, « Maît. » de la première compétence.

@@ -62,8 +62,6 @@ inline void ClasseEssai(Compet &c, int n)
         }
     }
     RemplacerEleves(c, std::move(eleves));
-    c.ClasseCourante = u"6A"_qs;
-    c.NbElevesClasse = n;
 }
 
 // La boîte « Imprimer » jouée : plage (0 : la page courante) et copies.

@@ -4,6 +4,7 @@
 // s'ajoute à la table `fenetres`.
 
 #include "bancprof.h"
+#include "documentouvert.h"
 #include "environnement.h"
 #include "reglages.h"
 #include "help/frmabout.h"
@@ -202,7 +203,8 @@ private slots:
         } else if (fenetre.startsWith(u"frmDem2"_qs)) {
             c.NomFichier = fichierEssai();
             MagasinReglages().setValue(u"Options/NomFichier"_qs, c.NomFichier);
-            frmDem2 w(c, dialogues_, QString());
+            DocumentOuvert d(c);
+            frmDem2 w(d, dialogues_, QString());
             if (fenetre.endsWith(u"professeur"_qs)) {
                 w.findChild<QRadioButton *>(u"optEleveProf_1"_qs)->click();
             } else {
@@ -225,7 +227,8 @@ private slots:
             c.SessionEleve = true;
             c.ClasseSession = u"6A"_qs;
             c.NomSession = u"MARTIN Loïc"_qs;
-            frmSaisieEleve w(c, dialogues_);
+            DocumentOuvert d(c);
+            frmSaisieEleve w(d, dialogues_);
             w.charger();
             verifier(&w);
         } else if (fenetre == u"frmAide"_qs) {
@@ -240,15 +243,15 @@ private slots:
             ClasseEssai(c, 4);
             EtatImpression e;
             ImprimanteEssai(e, true);
-            frmListe w(c, dialogues_, e);
+            frmListe w(c, u"6A"_qs, dialogues_, e);
             verifier(&w);
         } else if (fenetre.startsWith(u"frmLivret"_qs)) {
             ReferentielPages(c);
             ClasseEssai(c, 4);
-            c.EleveCourant = 1;
             EtatImpression e;
             ImprimanteEssai(e, true);
-            frmLivret w(c, dialogues_, e);
+            DocumentOuvert d(c);
+            frmLivret w(d, u"6A"_qs, 1, dialogues_, e);
             if (fenetre.endsWith(u"logo"_qs)) {
                 w.show();
                 w.findChild<QPushButton *>(u"cmdImage"_qs)->click();
@@ -310,7 +313,8 @@ private slots:
         auto *produit = accueil.findChild<QLabel *>(u"lblProduit"_qs);
         QVERIFY(Contraste(produit->palette().color(QPalette::WindowText), QColor(0xFB, 0xF7, 0xEF)) >= 4.5);
         // La fenêtre de session.
-        frmDem2 sessions(c, dialogues_, QString());
+        DocumentOuvert d(c);
+        frmDem2 sessions(d, dialogues_, QString());
         auto *signature = sessions.findChild<QLabel *>(u"lblProduit"_qs);
         QVERIFY(Contraste(signature->palette().color(QPalette::WindowText),
                           sessions.palette().color(QPalette::Window)) >= 4.5);
@@ -332,7 +336,7 @@ private slots:
         QCOMPARE(c_.Eleves[1].Maitrise[1], Oui);
         QVERIFY(caseDe(1, 2)->state().checked);
         QCOMPARE(caseDe(1, 2)->text(QAccessible::Name), u"DUPONT Élodie, maîtrise de la compétence 1 : validée"_qs);
-        QVERIFY(c_.DocumentModifie);
+        QVERIFY(document_.modifie());
 
         // La coche de l'élève se lit, mais ne se bascule pas chez le professeur.
         QAccessibleInterface *coche = caseDe(1, 1);
@@ -421,7 +425,7 @@ private slots:
         enregistrer->setFocus();
         QTest::keyClick(enregistrer, Qt::Key_Space);
         QVERIFY(QFileInfo::exists(chemin));
-        QVERIFY(!c_.DocumentModifie);
+        QVERIFY(!document_.modifie());
     }
 
     void ordreDeTabulation()
@@ -454,7 +458,8 @@ private slots:
         c.RepProgramme = QStringLiteral(TESSERA_SHARE_DIR);
         c.NomFichier = fichierEssai();
         MagasinReglages().setValue(u"Options/NomFichier"_qs, c.NomFichier);
-        frmDem2 w(c, dialogues_, QString());
+        DocumentOuvert d(c);
+        frmDem2 w(d, dialogues_, QString());
         w.show();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -473,7 +478,7 @@ private slots:
         QTest::keyClicks(date, u"05/03/2015"_qs);
         QTest::keyClick(date, Qt::Key_Return);
         QCOMPARE(eleve.count(), 1);
-        QCOMPARE(c.NomSession, u"DUPONT Élodie"_qs);
+        QCOMPARE(d.c().NomSession, u"DUPONT Élodie"_qs);
     }
 };
 

@@ -62,7 +62,7 @@ class TestAnneeScolaire : public QObject, public BancProf
         dialogues_.fichiers.enqueue(global);
         QTest::mouseClick(menu(3), Qt::LeftButton);
         QVERIFY(QFileInfo::exists(global));
-        QVERIFY(!c_.DocumentModifie);
+        QVERIFY(!document_.modifie());
     }
 
     // Un élève se connecte (comme la fenêtre de session le fait), coche, quitte.
@@ -76,8 +76,9 @@ class TestAnneeScolaire : public QObject, public BancProf
         c.ClasseSession = classe;
         c.NomSession = nom;
         c.FichierEleve = CheminFichierEleve(QFileInfo(global).absolutePath(), classe, nom, u"b2i"_qs).chemin;
+        DocumentOuvert document(c);
         DialoguesScriptes dialogues;
-        frmSaisieEleve espace(c, dialogues);
+        frmSaisieEleve espace(document, dialogues);
         espace.charger();
         espace.show();
         for (int colonne : colonnes)
@@ -103,7 +104,7 @@ class TestAnneeScolaire : public QObject, public BancProf
         QTest::mouseClick(menu(4), Qt::LeftButton);
         QVERIFY2(dialogues_.messages.first().texte.startsWith(u"%1 fichier(s) fusionné(s)"_qs.arg(attendus)),
                  qPrintable(dialogues_.messages.first().texte));
-        QVERIFY(!c_.DocumentModifie);
+        QVERIFY(!document_.modifie());
     }
 
 private slots:

@@ -1,5 +1,6 @@
 #include "compet.h"
 #include "dialoguesscriptes.h"
+#include "documentouvert.h"
 #include "environnement.h"
 #include "reglages.h"
 #include "session/demarrage.h"
@@ -26,7 +27,8 @@ class TestDemarrage : public QObject
 {
     Q_OBJECT
 
-    Compet c_;
+    DocumentOuvert document_;
+    const Compet &c_ = document_.c();
     DialoguesScriptes dialogues_;
 
     void entrerProfesseur(Demarrage &d)
@@ -38,19 +40,26 @@ class TestDemarrage : public QObject
         QTest::keyClick(passe, Qt::Key_Return);
     }
 
+    // Un programme qui démarre : rien que le dossier de ses données.
+    void neuf()
+    {
+        Compet c;
+        c.RepProgramme = QStringLiteral(TESSERA_SHARE_DIR);
+        document_.remplacerTout(std::move(c));
+    }
+
 private slots:
     void init()
     {
         MagasinReglages().clear();
         MagasinReglages().setValue(u"Options/ejsm"_qs, EmpreinteMotDePasse(u"abcd"_qs));
-        c_ = Compet();
-        c_.RepProgramme = QStringLiteral(TESSERA_SHARE_DIR);
+        neuf();
         dialogues_.vider();
     }
 
     void retourAuChoixDeSession()
     {
-        Demarrage d(c_, dialogues_, QString());
+        Demarrage d(document_, dialogues_, QString());
         d.ouvrirSessions();
         QVERIFY(d.sessions()->isVisible());
         entrerProfesseur(d);
@@ -84,13 +93,13 @@ private slots:
         eleves.ajouter(NouvelEleve(u"6A"_qs, u"DUPONT"_qs, u"Élodie"_qs, u"05/03/2015"_qs));
         eleves.ajouter(NouvelEleve(u"6A"_qs, u"MARTIN"_qs, u"Loïc"_qs, u"01/02/2015"_qs));
         RemplacerEleves(d, std::move(eleves));
-        d.EcritureAutorisee = true;
         const QString global = QDir(dossier.path()).filePath(u"classes.b2i"_qs);
         QVERIFY(EcrireFichierGlobal(d, global));
         MagasinReglages().setValue(u"Options/NomFichier"_qs, global);
 
         for (int session = 1; session <= 2; ++session) {
-            Demarrage demarrage(c_, dialogues_, QString());
+            neuf();
+            Demarrage demarrage(document_, dialogues_, QString());
             demarrage.ouvrirSessions();
             frmDem2 *s = demarrage.sessions();
             auto *classes = s->findChild<QComboBox *>(u"cmbClasse"_qs);
@@ -126,8 +135,6 @@ private slots:
             // Le mot de passe du professeur n'a pas bougé.
             QVERIFY(MotDePasseCorrect(MagasinReglages().value(u"Options/ejsm"_qs).toString(),
                                       u"abcd"_qs));
-            c_ = Compet();
-            c_.RepProgramme = QStringLiteral(TESSERA_SHARE_DIR);
         }
     }
 };

@@ -114,7 +114,7 @@ private slots:
         const QString propre = QString(nom).replace(u';', u',');
         QCOMPARE(Classes(classes()).contains(propre), creee || nom == u"5B"_qs);
         QCOMPARE(c_.NbEleves, 4 + (creee ? 1 : 0));
-        QCOMPARE(c_.DocumentModifie, creee);
+        QCOMPARE(document_.modifie(), creee);
         if (creee) {
             QCOMPARE(classes()->currentText(), propre);
             QCOMPARE(nomsDeLaGrille(), QStringList{u"Nom1 Prénom1"_qs});
@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(dialogues_.dernier().boutons, Boutons::OuiNon);
         QCOMPARE(Classes(classes()), oui ? QStringList{u"5B"_qs} : (QStringList{u"6A"_qs, u"5B"_qs}));
         QCOMPARE(c_.NbEleves, oui ? 1 : 4);
-        QCOMPARE(c_.DocumentModifie, oui);
+        QCOMPARE(document_.modifie(), oui);
         QVERIFY(!c_.NomFichier.isEmpty());
     }
 
@@ -232,7 +232,7 @@ private slots:
         QTEST(c_.Eleves[3].NomComplet(), "nomComplet");
         QTEST(c_.Eleves[3].DateNaissance, "date");
         QTEST(fenetre_->ficheOuverte(), "ouverte");
-        QTEST(c_.DocumentModifie, "modifie");
+        QTEST(document_.modifie(), "modifie");
         // La grille montre ce que dit la fiche de l'élève.
         QCOMPARE(fenetre_->grille()->model()->headerData(1, Qt::Vertical).toString(), c_.Eleves[3].NomComplet());
         if (QByteArray(QTest::currentDataTag()) == "date impossible")
@@ -259,14 +259,15 @@ private slots:
         QFETCH(QByteArray, bouton);
         QFETCH(bool, modifieAvant);
         ouvrirSurEssai();
-        c_.DocumentModifie = modifieAvant;
+        if (modifieAvant)
+            changerUnPeu();
         doubleCliquerNom(2);
         champ("txtNomEleve")->setText(u"NOUVEAU"_qs);
         champ("txtPrenomEleve")->setText(u"Léa"_qs);
         champ("txtDateNaissance")->setText(u"1/2/2015"_qs);
         QTest::mouseClick(this->bouton(bouton.constData()), Qt::LeftButton);
         QTEST(c_.Eleves[3].NomComplet(), "nomComplet");
-        QTEST(c_.DocumentModifie, "modifie");
+        QTEST(document_.modifie(), "modifie");
         QVERIFY(!fenetre_->ficheOuverte());
         QCOMPARE(c_.Eleves[3].DateNaissance, bouton == "cmdValiderEleve" ? u"01/02/2015"_qs : u"jj/mm/aaaa"_qs);
     }
@@ -286,7 +287,7 @@ private slots:
         QVERIFY(c_.Eleves[5].Acquis[1].isEmpty());
         QCOMPARE(c_.Eleves[1].NomComplet(), u"DUPONT Élodie"_qs);  // l'élève de la fiche reste
         QVERIFY(!fenetre_->ficheOuverte());
-        QVERIFY(c_.DocumentModifie);
+        QVERIFY(document_.modifie());
 
         // Insérer : avant l'élève de la fiche.
         doubleCliquerNom(2);
@@ -368,13 +369,13 @@ private slots:
         QVERIFY(bouton("cmdColler")->isEnabled());
         QTest::mouseClick(bouton("cmdColler"), Qt::LeftButton);
         QTEST(nomsDeLaGrille(), "noms");
-        QTEST(c_.DocumentModifie, "modifie");
+        QTEST(document_.modifie(), "modifie");
         QVERIFY(dialogues_.messages.isEmpty());
         // Le presse-papier est vidé, et « Coller » éteint.
         QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
         QVERIFY(!fenetre_->ficheOuverte());
         // Les élèves collés n'ont plus de coches.
-        QCOMPARE(c_.Eleves[1].Acquis[1].isEmpty(), ligne == 1 && c_.DocumentModifie);
+        QCOMPARE(c_.Eleves[1].Acquis[1].isEmpty(), ligne == 1 && document_.modifie());
 
         // Un second collage ne trouve plus rien : le bouton reste éteint, et
         // si le presse-papier se vide entre l'ouverture de la fiche et le clic
@@ -404,7 +405,7 @@ private slots:
         QVERIFY(dialogues_.dernier().texte.contains(u"2000"_qs));
         QCOMPARE(c_.NbEleves, MaxEleves);
         QCOMPARE(c_.Eleves[4].Nom, u"PETIT"_qs);
-        QVERIFY(!c_.DocumentModifie);
+        QVERIFY(!document_.modifie());
         // Ni classe ni élève de plus.
         taperClasse(u"4C"_qs);
         QTest::mouseClick(bouton("cmdAjouterClasse"), Qt::LeftButton);

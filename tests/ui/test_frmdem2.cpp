@@ -1,4 +1,5 @@
 #include "dialoguesscriptes.h"
+#include "documentouvert.h"
 #include "document.h"
 #include "environnement.h"
 #include "fichierglobal.h"
@@ -100,7 +101,6 @@ QString EcrireGlobal(const QString &chemin, const QList<QStringList> &lignes)
     for (const QStringList &l : lignes)
         eleves.ajouter(NouvelEleve(l[0], l[1], l[2], l[3]));
     RemplacerEleves(c, std::move(eleves));
-    c.EcritureAutorisee = true;
     QDir().mkpath(QFileInfo(chemin).absolutePath());
     if (!EcrireFichierGlobal(c, chemin))
         qFatal("Fichier global de test impossible à écrire");
@@ -110,15 +110,16 @@ QString EcrireGlobal(const QString &chemin, const QList<QStringList> &lignes)
 // Une fenêtre de session avec son propre état, affichée et active.
 struct Banc
 {
-    Compet c;
+    DocumentOuvert document;
+    const Compet &c = document.c();
     DialoguesScriptes dialogues;
     std::unique_ptr<frmDem2> fenetre;
     bool pret = false;
 
     explicit Banc(const QString &argument = QString(), const QString &repProgramme = QString())
     {
-        c.RepProgramme = repProgramme;
-        fenetre = std::make_unique<frmDem2>(c, dialogues, argument);
+        document.programme().RepProgramme = repProgramme;
+        fenetre = std::make_unique<frmDem2>(document, dialogues, argument);
         fenetre->show();
         fenetre->activateWindow();
         pret = QTest::qWaitForWindowActive(fenetre.get());

@@ -49,7 +49,7 @@ class TestFrmListe : public QObject
         e_ = EtatImpression();
         ImprimanteEssai(e_, imprimante);
         dialogues_.vider();
-        fenetre_ = std::make_unique<frmListe>(c_, dialogues_, e_);
+        fenetre_ = std::make_unique<frmListe>(c_, u"6A"_qs, dialogues_, e_);
         fenetre_->resize(1000, 700);
         fenetre_->show();
         if (!QTest::qWaitForWindowExposed(fenetre_.get()))

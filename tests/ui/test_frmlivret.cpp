@@ -4,6 +4,7 @@
 
 #include "controles.h"
 #include "dialoguesscriptes.h"
+#include "documentouvert.h"
 #include "environnement.h"
 #include "pagesessai.h"
 #include "views/frmlivret.h"
@@ -23,26 +24,30 @@ class TestFrmLivret : public QObject
 {
     Q_OBJECT
 
-    Compet c_;
+    DocumentOuvert document_;
+    const Compet &c_ = document_.c();
     EtatImpression e_;
     DialoguesScriptes dialogues_;
     std::unique_ptr<frmLivret> fenetre_;
     QTemporaryDir dossier_;
+    int eleve_ = 1;
 
     // 6A : fiches 1, 2, 5 (et d'autres) ; 5B : fiches 3 et 4.
     frmLivret &ouvrir(int eleve, bool sessionEleve = false, int eleves = 4)
     {
-        c_ = Compet();
-        ReferentielPages(c_);
-        ClasseEssai(c_, eleves);
-        c_.EleveCourant = eleve;
-        c_.SessionEleve = sessionEleve;
+        Compet c;
+        ReferentielPages(c);
+        ClasseEssai(c, eleves);
+        c.SessionEleve = sessionEleve;
+        fenetre_.reset();
+        document_.remplacerTout(std::move(c));
+        eleve_ = eleve;
         dialogues_.vider();
         return rouvrir();
     }
     frmLivret &rouvrir()
     {
-        fenetre_ = std::make_unique<frmLivret>(c_, dialogues_, e_);
+        fenetre_ = std::make_unique<frmLivret>(document_, u"6A"_qs, eleve_, dialogues_, e_);
         fenetre_->resize(1000, 700);
         fenetre_->show();
         if (!QTest::qWaitForWindowExposed(fenetre_.get()))
@@ -82,9 +87,9 @@ private slots:
         QVERIFY(controle<QPushButton>("cmdImprimer")->isEnabled());
         // Fiche 0 : la première ; au-delà du fichier : la dernière.
         ouvrir(0);
-        QCOMPARE(c_.EleveCourant, 1);
+        QCOMPARE(fenetre_->eleveAffiche(), 1);
         ouvrir(99);
-        QCOMPARE(c_.EleveCourant, 6);
+        QCOMPARE(fenetre_->eleveAffiche(), 6);
     }
 
     // Sur un écran étroit (1280 pixels à 200 %), la bande de commandes passe
@@ -123,33 +128,27 @@ private slots:
         QVERIFY(!controle<QPushButton>("cmdPrecedente")->isEnabled());
         QVERIFY(!controle<QPushButton>("cmdDebut")->isEnabled());
         cliquer("cmdSuivante");
-        QCOMPARE(c_.EleveCourant, 2);
+        QCOMPARE(fenetre_->eleveAffiche(), 2);
         cliquer("cmdSuivante");  // saute les deux fiches de 5B
-        QCOMPARE(c_.EleveCourant, 5);
+        QCOMPARE(fenetre_->eleveAffiche(), 5);
         QCOMPARE(nomAffiche(), u"NOM_3"_qs);
         cliquer("cmdFin");
-        QCOMPARE(c_.EleveCourant, 6);
+        QCOMPARE(fenetre_->eleveAffiche(), 6);
         // Le dernier de la classe : plus rien devant.
         QVERIFY(!controle<QPushButton>("cmdSuivante")->isEnabled());
         QVERIFY(!controle<QPushButton>("cmdFin")->isEnabled());
         QVERIFY(controle<QPushButton>("cmdPrecedente")->isEnabled());
         cliquer("cmdPrecedente");
-        QCOMPARE(c_.EleveCourant, 5);
+        QCOMPARE(fenetre_->eleveAffiche(), 5);
         cliquer("cmdDebut");
-        QCOMPARE(c_.EleveCourant, 1);
+        QCOMPARE(fenetre_->eleveAffiche(), 1);
         QCOMPARE(controle<QLabel>("lblCptEleve")->text(), u"___1/___6"_qs);
     }
 
     // Le dernier de sa classe éteint les boutons d'avance, même suivi d'autres classes.
     void dernierDeSaClasse()
     {
-        c_ = Compet();
-        ReferentielPages(c_);
-        ClasseEssai(c_, 2);  // 6A : 1, 2 ; 5B : 3, 4
-        c_.ClasseCourante = u"6A"_qs;
-        c_.EleveCourant = 2;
-        dialogues_.vider();
-        rouvrir();
+        ouvrir(2, false, 2);  // 6A : 1, 2 ; 5B : 3, 4
         QVERIFY(!controle<QPushButton>("cmdSuivante")->isEnabled());
         QVERIFY(!controle<QPushButton>("cmdAV")->isEnabled());
     }
@@ -167,28 +166,34 @@ private slots:
         QVERIFY(fenetre_->signaturesOuvertes());
         auto *nom = controle<QLineEdit>("txtNomProf");
         QVERIFY(nom->hasFocus());
-        QVERIFY(!c_.DocumentModifie);
+        QVERIFY(!document_.modifie());
         QTest::keyClicks(nom, u"Mme Roux"_qs);
-        // Chaque frappe change déjà le document.
-        QCOMPARE(c_.NomProf, u"Mme Roux"_qs);
-        QVERIFY(c_.DocumentModifie);
+        // Ce qui est tapé n'atteint le document qu'à la validation.
+        QVERIFY(c_.NomProf.isEmpty());
+        QVERIFY(!document_.modifie());
         QTest::keyClick(nom, Qt::Key_Return);
         QVERIFY(controle<QLineEdit>("txtDisciplineProf")->hasFocus());
         QTest::keyClicks(controle<QLineEdit>("txtDisciplineProf"), u"Tech; nologie"_qs);
-        QCOMPARE(c_.DisciplineProf, u"Tech, nologie"_qs);  // un « ; » décalerait les champs du fichier
         cliquer("cmdAnnulerProf");
         QVERIFY(!fenetre_->signaturesOuvertes());
         QVERIFY(c_.NomProf.isEmpty());
         QVERIFY(c_.DisciplineProf.isEmpty());
-        QVERIFY(!c_.DocumentModifie);
+        QVERIFY(!document_.modifie());
         QVERIFY(fenetre_->pageAffichee().textes().contains(u"Professeur : "_qs + QString(30, u'.')));
-        // Par le bouton, au clavier, puis validé.
+        // Par le bouton, au clavier, puis validé : un seul pas de l'historique.
         cliquer("cmdSignatures");
         QTest::keyClicks(controle<QLineEdit>("txtNomProf"), u"M. Durand"_qs);
+        QTest::keyClicks(controle<QLineEdit>("txtDisciplineProf"), u"Tech; nologie"_qs);
         cliquer("cmdValiderProf");
         QCOMPARE(c_.NomProf, u"M. Durand"_qs);
-        QVERIFY(c_.DocumentModifie);
+        QCOMPARE(c_.DisciplineProf, u"Tech, nologie"_qs);  // un « ; » décalerait les champs du fichier
+        QVERIFY(document_.modifie());
+        QCOMPARE(document_.historique().nbPas(), 1);
         QVERIFY(fenetre_->pageAffichee().textes().contains(u"Professeur : M. Durand"_qs));
+        // Annulé par l'historique du document, comme toute modification.
+        document_.annuler();
+        QVERIFY(c_.NomProf.isEmpty());
+        QVERIFY(!document_.modifie());
     }
 
     void sessionEleve()
@@ -247,7 +252,7 @@ private slots:
         QCOMPARE(pagesVues, 4);
         QCOMPARE(courantVu, 1);
         QCOMPARE(imprimes, noms);
-        QCOMPARE(c_.EleveCourant, courantApres);
+        QCOMPARE(fenetre_->eleveAffiche(), courantApres);
     }
 
     void pdfDeLaClasse()

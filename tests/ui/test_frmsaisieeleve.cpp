@@ -15,7 +15,8 @@ class TestFrmSaisieEleve : public QObject
     Q_OBJECT
 
     QTemporaryDir dossier_;
-    Compet c_;
+    DocumentOuvert document_;
+    const Compet &c_ = document_.c();
     DialoguesScriptes dialogues_;
     std::unique_ptr<frmSaisieEleve> fenetre_;
     QString global_;
@@ -24,17 +25,19 @@ class TestFrmSaisieEleve : public QObject
     frmSaisieEleve &ouvrir(const QString &classe, const QString &nom, const QString &date = QString(),
                            const QString &global = QString())
     {
-        c_ = Compet();
-        c_.RepProgramme = QStringLiteral(TESSERA_SHARE_DIR);
-        c_.FichierCompet = u"RudoZ2u.txt"_qs;
-        c_.NomFichier = global.isEmpty() ? global_ : global;
-        c_.SessionEleve = true;
-        c_.ClasseSession = classe;
-        c_.NomSession = nom;
-        c_.DateSession = date;
-        c_.FichierEleve = QDir(QFileInfo(c_.NomFichier).absolutePath()).filePath(classe + u'/' + nom + u".b2i"_qs);
+        Compet c;
+        c.RepProgramme = QStringLiteral(TESSERA_SHARE_DIR);
+        c.FichierCompet = u"RudoZ2u.txt"_qs;
+        c.NomFichier = global.isEmpty() ? global_ : global;
+        c.SessionEleve = true;
+        c.ClasseSession = classe;
+        c.NomSession = nom;
+        c.DateSession = date;
+        c.FichierEleve = QDir(QFileInfo(c.NomFichier).absolutePath()).filePath(classe + u'/' + nom + u".b2i"_qs);
+        fenetre_.reset();
+        document_.remplacerTout(std::move(c));
         dialogues_.vider();
-        fenetre_ = std::make_unique<frmSaisieEleve>(c_, dialogues_);
+        fenetre_ = std::make_unique<frmSaisieEleve>(document_, dialogues_);
         fenetre_->charger();
         fenetre_->show();
         if (!QTest::qWaitForWindowExposed(fenetre_.get()))
@@ -92,7 +95,7 @@ private slots:
         QCOMPARE(c_.Eleves[i].DateAcquis[1], DateDuJourCourte());
         QCOMPARE(g->model()->index(0, 0).data().toString(), DateDuJourCourte());
         QCOMPARE(c_.Eleves[i].NbAcquis, 1);
-        QVERIFY(c_.DocumentModifie);
+        QVERIFY(document_.modifie());
         // Décocher vide la coche et sa date ; le compte ne descend pas sous 0.
         g->activerCase(1, 1);
         QVERIFY(c_.Eleves[i].Acquis[1].isEmpty());
@@ -123,7 +126,7 @@ private slots:
         QCOMPARE(fenetre_->eleveConnecte(), 0);
         QVERIFY(fenetre_->modeleGrille()->eleves().isEmpty());
         fenetre_->grille()->activerCase(1, 1);
-        QVERIFY(!c_.DocumentModifie);
+        QVERIFY(!document_.modifie());
     }
 
     void enregistrerPuisRouvrir()
@@ -134,7 +137,7 @@ private slots:
         const QString fichier = QDir(dossier_.path()).filePath(u"6A/PETIT Anaïs.b2i"_qs);
         QVERIFY(QFileInfo::exists(fichier));
         QCOMPARE(fenetre_->windowTitle(), u"Dezara ri Zudavirodar ["_qs + QDir::toNativeSeparators(fichier) + u']');
-        QVERIFY(!c_.DocumentModifie);
+        QVERIFY(!document_.modifie());
         QFile f(fichier);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll().count("\r\n"), 1);
@@ -172,7 +175,7 @@ private slots:
         QVERIFY(!fenetre_->enregistrer());
         QVERIFY(dialogues_.dernier().texte.startsWith(u"Ton fichier personnel n'a pas été enregistré"_qs));
         QVERIFY(!QFileInfo::exists(QDir(dossier_.path()).filePath(u"DUPONT Élodie.b2i"_qs)));
-        QVERIFY(c_.DocumentModifie);
+        QVERIFY(document_.modifie());
     }
 
     void classeNePrendPasLeClavier()

@@ -36,7 +36,6 @@ Compet DocumentLong()
     for (int k = 1; k <= 120; ++k)
         eleves.ajouter(NouvelEleve(k <= 60 ? u"6A"_qs : u"6B"_qs, u"NOM%1"_qs.arg(k), u"Prénom"_qs, QString()));
     RemplacerEleves(c, std::move(eleves));
-    c.EcritureAutorisee = true;
     return c;
 }
 
@@ -137,7 +136,7 @@ private slots:
         QCOMPARE(f.grille()->model()->headerData(0, Qt::Vertical).toString(), u"Nom_1 Prénom_1"_qs);
         QCOMPARE(controle<QLabel>("lblNbCompV")->text(), u"4 / 50"_qs);
         QVERIFY(!controle<QLabel>("lblCommentDomaine")->text().isEmpty());
-        QVERIFY(!c_.DocumentModifie);
+        QVERIFY(!document_.modifie());
         // Le message de première activation, une seule fois.
         QCOMPARE(dialogues_.messages.size(), 1);
         QCOMPARE(dialogues_.dernier().titre, u"Important"_qs);
@@ -197,12 +196,14 @@ private slots:
         QVERIFY(ref.open(QIODevice::WriteOnly));
         ref.write("' rien\r\n");
         ref.close();
-        c_ = Compet();
-        c_.RepProgramme = dossier_.path();
-        c_.FichierCompet = u"vide.txt"_qs;
-        c_.NomFichier = chemin;
+        Compet c;
+        c.RepProgramme = dossier_.path();
+        c.FichierCompet = u"vide.txt"_qs;
+        c.NomFichier = chemin;
+        fenetre_.reset();
+        document_.remplacerTout(std::move(c));
         dialogues_.vider();
-        fenetre_ = std::make_unique<frmSaisieProf>(c_, dialogues_);
+        fenetre_ = std::make_unique<frmSaisieProf>(document_, dialogues_);
         fenetre_->charger();
         QVERIFY(dialogues_.dernier().texte.contains(u"aucune ligne d'élève"_qs));
         QVERIFY(c_.NomFichier.isEmpty());
@@ -279,7 +280,7 @@ private slots:
         if (enTete)
             QCOMPARE(valides(3), valides(4));  // MARTIN, de la même classe
         QCOMPARE(valides(2), QString());  // l'élève de l'autre classe
-        QTEST(c_.DocumentModifie, "modifie");
+        QTEST(document_.modifie(), "modifie");
         // Le compteur suit les validations numérotées (22 et 52 ne comptent pas).
         int numerotees = 0;
         for (const QString &j : valides(1).split(u',', Qt::SkipEmptyParts))
@@ -294,7 +295,7 @@ private slots:
     void enTeteDeuxFois()
     {
         ouvrir(fichierEssai());
-        c_.Eleves[3].Maitrise[1] = Oui;  // classe en partie validée
+        preparer().Eleves[3].Maitrise[1] = Oui;  // classe en partie validée
         dialogues_.vider();
         dialogues_.reponses << Reponse::Oui << Reponse::Oui;
         cliquerEnTete(2);
@@ -352,12 +353,12 @@ private slots:
         doubleCliquer(g->viewport(), r.center());
         QCOMPARE(clics.count(), 2);
         QCOMPARE(valides(1), QString());
-        QVERIFY(c_.DocumentModifie);
+        QVERIFY(document_.modifie());
         // Sur la colonne des noms, rien ne change.
-        c_.DocumentModifie = false;
+        const int pas = document_.historique().nbPas();
         doubleCliquer(g->verticalHeader()->viewport(), QPoint(10, 5));
         QCOMPARE(valides(1), QString());
-        QVERIFY(!c_.DocumentModifie);
+        QCOMPARE(document_.historique().nbPas(), pas);
     }
 
     void dimensions()
@@ -450,7 +451,7 @@ private slots:
         }
         ouvrir(fichierEssai());
         QCOMPARE(c_.DateSaisie, u"15/01/2027"_qs);
-        QVERIFY(!c_.DocumentModifie && !c_.ReglagesModifies);
+        QVERIFY(!document_.modifie() && !c_.ReglagesModifies);
         dialogues_.vider();
         volerLeFocusPendantLesMessages();
         auto *txtDate = controle<QLineEdit>("txtDate");
@@ -484,7 +485,7 @@ private slots:
         QCOMPARE(txtAnnee->text(), annee);
         QCOMPARE(c_.DateSaisie, date);
         QCOMPARE(c_.AnneeScolaire, annee);
-        QCOMPARE(c_.DocumentModifie, modifie);
+        QCOMPARE(document_.modifie(), modifie);
         QCOMPARE(c_.ReglagesModifies, modifie);
         if (validation == ParEntree && message.isEmpty()) {
             // Entrée passe au champ suivant.
@@ -499,7 +500,7 @@ private slots:
         controle<QLineEdit>("txtVille")->setFocus();
         QTRY_VERIFY(!saisi->hasFocus());
         QVERIFY(dialogues_.messages.isEmpty());
-        QCOMPARE(c_.DocumentModifie, modifie);
+        QCOMPARE(document_.modifie(), modifie);
     }
 
     void enTeteEnAttenteALaFermeture()

@@ -31,19 +31,19 @@ private slots:
         cliquerEnTete(2);
         for (int i : {1, 3, 4})
             QCOMPARE(c_.Eleves[i].Maitrise[1], Oui);
-        QVERIFY(c_.DocumentModifie);
+        QVERIFY(document_.modifie());
         QCOMPARE(bouton("cmdDefaire")->toolTip(), u"Annuler : Valider C1 pour la classe 6A (Ctrl+Z)"_qs);
 
         QTest::mouseClick(bouton("cmdDefaire"), Qt::LeftButton);
         for (int i : {1, 3, 4})
             QVERIFY(c_.Eleves[i].Maitrise[1].isEmpty());
         // Revenu à l'état ouvert : plus rien à enregistrer, Quitter ne demande rien.
-        QVERIFY(!c_.DocumentModifie);
+        QVERIFY(!document_.modifie());
         QCOMPARE(bouton("cmdRefaire")->toolTip(), u"Rétablir : Valider C1 pour la classe 6A (Ctrl+Y)"_qs);
         QTest::mouseClick(bouton("cmdRefaire"), Qt::LeftButton);
         for (int i : {1, 3, 4})
             QCOMPARE(c_.Eleves[i].Maitrise[1], Oui);
-        QVERIFY(c_.DocumentModifie);
+        QVERIFY(document_.modifie());
         // La grille montre ce que dit le document.
         QVERIFY(fenetre_->grille()->model()->index(0, 1).data(ModeleGrille::RoleCoche).toBool());
     }
@@ -69,12 +69,12 @@ private slots:
         cliquer(1, 2);
         dialogues_.fichiers.enqueue(c_.NomFichier);
         QTest::mouseClick(controle<QPushButton>("cmdMenu_3"), Qt::LeftButton);
-        QVERIFY(!c_.DocumentModifie);
+        QVERIFY(!document_.modifie());
         // Annuler après l'enregistrement : le document diffère du fichier.
         QTest::mouseClick(bouton("cmdDefaire"), Qt::LeftButton);
-        QVERIFY(c_.DocumentModifie);
+        QVERIFY(document_.modifie());
         QTest::mouseClick(bouton("cmdRefaire"), Qt::LeftButton);
-        QVERIFY(!c_.DocumentModifie);
+        QVERIFY(!document_.modifie());
     }
 
     void elevesEtClassesAnnules()
@@ -93,27 +93,27 @@ private slots:
         QCOMPARE(c_.NbEleves, 1);
         QCOMPARE(controle<QComboBox>("cmbClasse")->count(), 1);
 
-        fenetre_->historique()->undo();
+        document_.annuler();
         QCOMPARE(c_.NbEleves, 4);
         QCOMPARE(c_.Eleves[1].NomComplet(), u"DUPONT Élodie"_qs);
         QCOMPARE(c_.Eleves[1].Acquis[1], Oui);
         QCOMPARE(controle<QComboBox>("cmbClasse")->count(), 2);
-        fenetre_->historique()->undo();
+        document_.annuler();
         QCOMPARE(c_.Eleves[3].Nom, u"MARTIN"_qs);
         controle<QComboBox>("cmbClasse")->setCurrentIndex(controle<QComboBox>("cmbClasse")->findText(u"6A"_qs));
         QCOMPARE(fenetre_->grille()->model()->headerData(1, Qt::Vertical).toString(), u"MARTIN Loïc"_qs);
-        QVERIFY(!c_.DocumentModifie);
+        QVERIFY(!document_.modifie());
     }
 
     void ouvrirRepartDeZero()
     {
         ouvrir(fichierEssai());
         cliquer(1, 2);
-        QVERIFY(fenetre_->historique()->canUndo());
+        QVERIFY(document_.peutAnnuler());
         dialogues_.reponses.enqueue(Reponse::Non);
         dialogues_.ouvertures.enqueue({fichierEssai(u"autre.b2i"_qs), 0});
         QTest::mouseClick(controle<QPushButton>("cmdMenu_2"), Qt::LeftButton);
-        QVERIFY(!fenetre_->historique()->canUndo());
+        QVERIFY(!document_.peutAnnuler());
         QVERIFY(!bouton("cmdDefaire")->isEnabled());
     }
 
@@ -122,7 +122,7 @@ private slots:
         ouvrir(fichierEssai());
         for (int k = 0; k < 205; ++k)
             cliquer(1, 2);
-        QCOMPARE(fenetre_->historique()->count(), 200);
+        QCOMPARE(document_.historique().nbPas(), 200);
     }
 };
 

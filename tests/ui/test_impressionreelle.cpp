@@ -6,6 +6,7 @@
 
 #include "controles.h"
 #include "dialoguesscriptes.h"
+#include "documentouvert.h"
 #include "environnement.h"
 #include "imprimantes.h"
 #include "pagesessai.h"
@@ -101,7 +102,7 @@ private slots:
         c.Eleves[1].Prenom = u"Élodie"_qs;
         c.College = u"Collège Jean Moulin"_qs;
         EtatImpression e;  // l'imprimante du système
-        frmListe fenetre(c, dialogues_, e);
+        frmListe fenetre(c, u"6A"_qs, dialogues_, e);
         fenetre.show();
         const int pages = fenetre.pagination().nbPages;
         QVERIFY(pages >= 2);
@@ -125,9 +126,9 @@ private slots:
         ReferentielPages(c);
         ClasseEssai(c, 3);
         c.Eleves[2].Prenom = u"Loïc"_qs;
-        c.EleveCourant = 1;
         EtatImpression e;
-        frmLivret fenetre(c, dialogues_, e);
+        DocumentOuvert document(c);
+        frmLivret fenetre(document, u"6A"_qs, 1, dialogues_, e);
         fenetre.show();
         fenetre.fixerBoiteImpression(ChoixImpression(1, 3, 1));
         const QStringList avant = PdfDuDossier();

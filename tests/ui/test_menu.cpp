@@ -3,6 +3,7 @@
 
 #include "bancprof.h"
 #include "environnement.h"
+#include "views/frmlivret.h"
 #include "help/frmabout.h"
 #include "help/frmaide.h"
 #include "workspace/modelegrille.h"
@@ -81,7 +82,7 @@ class TestMenu : public QObject, public BancProf
     {
         ouvrir(fichierEssai());
         cliquer(1, 2);
-        QVERIFY(c_.DocumentModifie);
+        QVERIFY(document_.modifie());
         dialogues_.vider();
     }
 
@@ -135,7 +136,7 @@ private slots:
         QCOMPARE(dialogues_.messages.first().titre, u"Enregistrer"_qs);
         if (!remplace) {
             QCOMPARE(c_.NbEleves, 4);
-            QVERIFY(c_.DocumentModifie);
+            QVERIFY(document_.modifie());
             return;
         }
         QCOMPARE(c_.NbEleves, 20);
@@ -143,7 +144,7 @@ private slots:
         QCOMPARE(fenetre_->modeleGrille()->eleves().size(), 20);
         QVERIFY(c_.NomFichier.isEmpty());
         QCOMPARE(fenetre_->windowTitle(), u"Ruve da Zazudedodov"_qs);
-        QVERIFY(!c_.DocumentModifie);
+        QVERIFY(!document_.modifie());
     }
 
     void ouvrirUnFichier_data()
@@ -219,7 +220,7 @@ private slots:
         QCOMPARE(c_.NbEleves, nbEleves);
         QCOMPARE(c_.NomFichier, chemin);
         QCOMPARE(fenetre_->windowTitle(), u"Ruve da Zazudedodov ["_qs + chemin + u']');
-        QVERIFY(!c_.DocumentModifie);
+        QVERIFY(!document_.modifie());
         QCOMPARE(classes().first(), filtre == 0 ? u"6A"_qs : u"3A"_qs);
         if (filtre == 3 || nom.startsWith(u"ElevesSansAdresses"_qs)) {
             // Le code de l'établissement vient du fichier GEP ou de l'export ; la première classe est choisie.
@@ -234,8 +235,9 @@ private slots:
         dialogues_.reponses.enqueue(Reponse::Non);
         QTest::mouseClick(menu(2), Qt::LeftButton);
         QCOMPARE(c_.NbEleves, 4);
-        // La réponse « Non » a laissé le document tel qu'il est.
-        QVERIFY(!c_.DocumentModifie);
+        // « Non », puis la boîte d'ouverture annulée : rien n'a remplacé le
+        // document, qui reste à enregistrer (Quitter le demandera).
+        QVERIFY(document_.modifie());
     }
 
     void commandesSansClasse_data()
@@ -265,17 +267,24 @@ private slots:
         fenetre_->grille()->setCurrentIndex(fenetre_->grille()->model()->index(2, 1));
         // Le livret s'ouvre, modal, sur l'élève choisi : on le lit puis on le ferme.
         QString livret;
-        QTimer::singleShot(0, this, [&livret] {
+        QStringList pages;
+        int eleve = 0;
+        QTimer::singleShot(0, this, [&] {
             if (QWidget *modale = QApplication::activeModalWidget()) {
                 livret = modale->objectName();
+                if (auto *f = qobject_cast<frmLivret *>(modale)) {
+                    eleve = f->eleveAffiche();
+                    for (int i : f->listeClasse())
+                        pages << c_.Eleves[i].NomComplet();
+                }
                 modale->close();
             }
         });
         QTest::mouseClick(menu(8), Qt::LeftButton);
         QCOMPARE(livret, u"frmLivret"_qs);
-        QCOMPARE(c_.ClasseCourante, u"6A"_qs);
-        QCOMPARE(c_.NbElevesClasse, 3);
-        QCOMPARE(c_.EleveCourant, 4);
+        // La classe et l'élève choisis dans la grille, donnés à la fenêtre.
+        QCOMPARE(pages, (QStringList{u"DUPONT Élodie"_qs, u"MARTIN Loïc"_qs, u"PETIT Anaïs"_qs}));
+        QCOMPARE(eleve, 4);
     }
 
     void fusionnerSansFichier()
@@ -302,13 +311,13 @@ private slots:
         QCOMPARE(dialogues_.dernier().texte,
                  u"Etes-vous sûr de votre choix ? Avez-vous enregistré les résultats précédents ? "_qs);
         if (reponse == Reponse::Non) {
-            QVERIFY(c_.DocumentModifie);
+            QVERIFY(document_.modifie());
             QCOMPARE(c_.Eleves[1].Maitrise[1], Oui);
             return;
         }
         // Le référentiel et le fichier global sont relus : la validation non
         // enregistrée disparaît.
-        QVERIFY(!c_.DocumentModifie);
+        QVERIFY(!document_.modifie());
         QVERIFY(c_.Eleves[1].Maitrise[1].isEmpty());
         QCOMPARE(c_.Eleves[1].Acquis[1], Oui);
         QCOMPARE(c_.NbCompet, 52);

@@ -69,7 +69,7 @@ private slots:
             QCOMPARE(c_.NomFichier, ailleurs);
             QVERIFY(QFileInfo::exists(ailleurs));
         }
-        QVERIFY(!c_.DocumentModifie);
+        QVERIFY(!document_.modifie());
         // Enregistré à nouveau, le fichier n'a plus changé : pas de question.
         dialogues_.vider();
         cliquer(1, 2);
@@ -112,7 +112,7 @@ private slots:
             QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime));
             QVERIFY(EcrireRecuperation(DossierRecuperation(), Lire(copie), fichier, QDateTime::currentDateTime()));
         }
-        c_ = Compet();
+
         dialogues_.vider();
         dialogues_.reponses.enqueue(reponse);
         ouvrirSansVider(fichier);
@@ -120,10 +120,10 @@ private slots:
         if (reponse == Reponse::Oui) {
             QCOMPARE(c_.Eleves[2].Maitrise[7], Oui);
             QCOMPARE(c_.NomFichier, fichier);
-            QVERIFY(c_.DocumentModifie);
+            QVERIFY(document_.modifie());
         } else {
             QVERIFY(c_.Eleves[2].Maitrise[7].isEmpty());
-            QVERIFY(!c_.DocumentModifie);
+            QVERIFY(!document_.modifie());
             // Mise de côté, jamais effacée.
             QCOMPARE(QDir(DossierRecuperation()).entryList({u"recuperation-*.b2i"_qs}).size(), 1);
         }
@@ -151,7 +151,6 @@ private slots:
         QVERIFY(enfant.waitForFinished());
         QCOMPARE(enfant.exitStatus(), QProcess::CrashExit);
 
-        c_ = Compet();
         dialogues_.vider();
         dialogues_.reponses.enqueue(Reponse::Oui);
         ouvrirSansVider(fichier);
@@ -159,7 +158,7 @@ private slots:
         Compet disque;
         QVERIFY(ChargerFichierGlobal(disque, fichier));
         QVERIFY(disque.Eleves[1].Maitrise[1].isEmpty());
-        QVERIFY(c_.DocumentModifie);
+        QVERIFY(document_.modifie());
     }
 
 private:
@@ -167,13 +166,15 @@ private:
     void ouvrirSansVider(const QString &fichier)
     {
         const QQueue<Reponse> reponses = dialogues_.reponses;
-        c_ = Compet();
-        c_.RepProgramme = QStringLiteral(TESSERA_SHARE_DIR);
-        c_.FichierCompet = u"RudoZ2u.txt"_qs;
-        c_.NomFichier = fichier;
+        Compet c;
+        c.RepProgramme = QStringLiteral(TESSERA_SHARE_DIR);
+        c.FichierCompet = u"RudoZ2u.txt"_qs;
+        c.NomFichier = fichier;
+        fenetre_.reset();
+        document_.remplacerTout(std::move(c));
         dialogues_.vider();
         dialogues_.reponses = reponses;
-        fenetre_ = std::make_unique<frmSaisieProf>(c_, dialogues_);
+        fenetre_ = std::make_unique<frmSaisieProf>(document_, dialogues_);
         fenetre_->charger();
         fenetre_->show();
         QVERIFY(QTest::qWaitForWindowExposed(fenetre_.get()));

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "compet.h"
+#include "document.h"
+#include "historique.h"
+#include "modification.h"
+#include "sauvegardes.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ContenuProgressif;
+class QTimer;
+
+// Le propriétaire du document ouvert : il tient l'état du programme (le
+// référentiel, le document, le fichier attaché), l'historique des
+// modifications, l'état du fichier sur le disque et la copie de récupération.
+//
+// Lire est libre (c()). Changer le document passe par lui : une opération
+// change le document et rend ce qu'elle a changé (une Modification), qu'il
+// range dans l'historique ; un document entier se remplace par ses
+// fonctions d'ouverture. « Modifié » ne s'écrit jamais à la main : le document
+// l'est quand l'historique n'est pas à son état enregistré. Les fenêtres se
+// redessinent sur ses signaux.
+class DocumentOuvert : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit DocumentOuvert(Compet c = Compet(), QObject *parent = nullptr);
+    ~DocumentOuvert() override;
+
+    // --- Lire.
+    const Compet &c() const { return c_; }
+    // Ce qui n'est pas le document : répertoires, session, fichier demandé,
+    // réglages. Le référentiel se lit par chargerReferentiel().
+    Programme &programme() { return c_; }
+    Referentiel &referentiel() { return c_; }
+
+    // Le document diffère de ce qui a été enregistré (ou n'a jamais été enregistré
+    // depuis un changement qui ne s'annule pas, comme une fusion).
+    bool modifie() const { return !historique_.estPropre(); }
+
+    // --- Changer le document, un pas d'historique à la fois.
+    // `operation` change le document et rend ce qu'elle a changé ; une
+    // modification vide ne compte pas. Rend vrai quand le document a changé.
+    bool modifier(const std::function<Modification(Compet &)> &operation);
+
+    bool peutAnnuler() const { return historique_.peutAnnuler(); }
+    bool peutRetablir() const { return historique_.peutRetablir(); }
+    QString texteAnnuler() const { return historique_.texteAnnuler(); }
+    QString texteRetablir() const { return historique_.texteRetablir(); }
+    void annuler();
+    void retablir();
+    const Historique &historique() const { return historique_; }
+    // Plus rien à annuler (après un éclatement) ; le document reste modifié s'il l'était.
+    void oublierHistorique();
+
+    // --- Remplacer le document : l'historique repart de zéro.
+    // Le fichier global `chemin`, qui devient le fichier attaché (ou
+    // `attache` quand il est donné : le fichier-élève d'une session s'ouvre,
+    // le fichier global reste attaché). En cas de refus, rien ne change.
+    CompteRendu ouvrir(const QString &chemin, const std::optional<QString> &attache = std::nullopt);
+    // Une importation réussie (liste, GEP, export) lue dans `chemin`, qui devient
+    // le fichier attaché (« Enregistrer sous » propose son nom en .b2i).
+    void importer(Importation importation, const QString &chemin);
+    // Tout l'état du programme d'un coup (un nouveau départ) : historique vide,
+    // document propre, fichier NomFichier de l'état donné.
+    void remplacerTout(Compet c);
+    // La classe « Nouvelle » de 20 élèves vides, sans fichier.
+    void nouveau();
+    // Les classes de démonstration, sans fichier.
+    void demonstration();
+    // Ni classe ni élève : plus de fichier attaché.
+    void detacher();
+    // Un changement fait autant sur le disque que dans le document (une
+    // fusion) : il ne s'annule pas, et le document reste à enregistrer quand
+    // `transformation` rend vrai (le document a changé).
+    bool transformer(const std::function<bool(Compet &)> &transformation);
+
+    // Le référentiel FichierCompet, ses domaines, et des résultats vidés
+    // pour ses compétences (un document se lit ensuite).
+    CompteRendu chargerReferentiel();
+    // Date de saisie du jour et année scolaire qui en découle, quand le
+    // document n'en a pas (ce que donne une ouverture, pas un changement).
+    void completerEnTete();
+
+    // --- Enregistrer.
+    // Le document dans le fichier global `chemin`, la version remplacée gardée
+    // (dix par fichier) ; `chemin` devient le fichier attaché. Le message dit
+    // ce qui a été corrigé en écrivant, ou la version qui n'a pas pu être gardée.
+    CompteRendu enregistrer(const QString &chemin);
+    // La ligne de l'élève `eleve` dans son fichier-élève `chemin`.
+    CompteRendu enregistrerFichierEleve(int eleve, const QString &chemin);
+    // Vrai quand `chemin` est le fichier attaché et qu'un autre programme l'a
+    // changé depuis qu'on l'a lu ou écrit.
+    bool changeSurDisque(const QString &chemin) const;
+
+    // --- Copie de récupération, écrite toutes les `delai` ms (deux minutes
+    // par défaut) tant que le document est modifié ; le professeur seulement.
+    void activerRecuperation(int delai = 2 * 60 * 1000);
+    std::optional<CopieRecuperation> recuperationEnAttente() const;
+    // Rouvre la copie : le document appartient à son fichier d'origine et reste
+    // à enregistrer. En cas de refus, la copie est mise de côté.
+    CompteRendu recuperer(const CopieRecuperation &copie);
+    QString mettreRecuperationDeCote();
+    // Une fin propre, ou un document abandonné : plus de copie.
+    void terminerRecuperation();
+
+    // --- Réglages de l'utilisateur.
+    void lireReglages();
+    CompteRendu ecrireReglages();
+
+signals:
+    // L'état « modifié » a changé.
+    void modifieChange(bool modifie);
+    // Un pas a été fait, annulé ou rétabli : ce qu'il touche.
+    void documentChange(Modification::Parties parties);
+    // Le document entier a été remplacé ou transformé.
+    void documentRemplace();
+    // Ce qu'on peut annuler ou rétablir a changé.
+    void historiqueChange();
+    // Le fichier attaché a changé.
+    void fichierChange();
+
+private:
+    // Après tout changement de l'historique : les signaux qui en découlent.
+    void annoncer(bool etaitModifie);
+    // Un nouveau document : historique vide, fichier `chemin`.
+    void nouveauDepart(const QString &chemin, bool modifie);
+    void lancerRecuperation();
+    void avancerRecuperation();
+
+    Compet c_;
+    Historique historique_;
+    // Taille et date du fichier attaché à sa lecture ou à son enregistrement.
+    EtatFichier etatConnu_;
+    QTimer *minuterie_ = nullptr;
+    std::unique_ptr<ContenuProgressif> recuperationEnCours_;
+    bool copieEcrite_ = false;
+};
