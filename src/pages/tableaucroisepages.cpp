@@ -54,19 +54,7 @@ public:
     {
         if (largeur(texte, gras) <= place)
             return texte;
-        const QString points = QStringLiteral("…");
-        qsizetype bas = 0;
-        qsizetype haut = texte.size() - 1;
-        while (bas < haut) {
-            const qsizetype milieu = (bas + haut + 1) / 2;
-            if (m_.largeur(texte.left(milieu) + points, police(gras)) <= place)
-                bas = milieu;
-            else
-                haut = milieu - 1;
-        }
-        if (bas == 0)
-            return m_.largeur(points, police(gras)) <= place ? points : QString();
-        return texte.left(bas) + points;
+        return Elider(m_, texte, police(gras), place);
     }
 
 private:
@@ -127,9 +115,16 @@ QStringList Couper(Mesures &mesures, const QString &texte, double place)
 
 const QString TitreLegende = QStringLiteral("Légende des colonnes");
 
+// Hauteur d'une ligne de texte, maigre ou grasse (certaines polices ont un
+// gras plus haut que leur maigre).
+double HauteurTexte(Mesureur &m, const Police &p)
+{
+    return std::max(m.hauteur(p), m.hauteur(EnGras(p)));
+}
+
 double HauteurLigne(Mesureur &m, const Police &p)
 {
-    return std::max(m.hauteur(p), m.hauteur(EnGras(p))) + 2 * RetraitY;
+    return HauteurTexte(m, p) + 2 * RetraitY;
 }
 
 Police PoliceTitre(const Police &p)
@@ -153,6 +148,7 @@ GeometriePage GeometrieOrientee(const GeometriePage &paysage, Orientation orient
     std::swap(g.MargeDroite, g.MargeBas);
     std::swap(g.LargeurImpression, g.HauteurImpression);
     std::swap(g.DecalageX, g.DecalageY);
+    std::swap(g.BordX, g.BordY);
     return g;
 }
 
@@ -296,7 +292,7 @@ PaginationTableauCroise PaginerTableauCroise(const TableauCroise &t, const Param
             pagination.legende.append({n == 0 ? t.cellule(0, 3 + j) : QString(), lignes[n]});
     }
     const double dispoLegende = H - pagination.hautTableau - m.hauteur(EnGras(p.police)) - Ecart - pied;
-    pagination.lignesLegendeParPage = std::max(1, int(std::floor(dispoLegende / m.hauteur(p.police))));
+    pagination.lignesLegendeParPage = std::max(1, int(std::floor(dispoLegende / HauteurTexte(m, p.police))));
     return pagination;
 }
 
@@ -333,7 +329,7 @@ PageDessin PageTableauCroise(const TableauCroise &t, const ParametresTableauCroi
                 dessin.texte(0, y, mesures.ajuste(ligne.intitule, true, pagination.largeurIntitules - Ecart),
                              mesures.police(true));
             dessin.texte(pagination.largeurIntitules, y, ligne.texte, p.police);
-            y += m.hauteur(p.police);
+            y += HauteurTexte(m, p.police);
         }
         return dessin;
     }

@@ -339,12 +339,14 @@ private slots:
     // Le portrait est le paysage tourné : moins de colonnes, plus de lignes par page.
     void orientation()
     {
-        const GeometriePage paysage = GeometrieSansImprimante();
+        const GeometriePage paysage = GeometrieDuPapier(QPageSize(QPageSize::A4));
         const GeometriePage portrait = GeometrieOrientee(paysage, Orientation::Portrait);
-        QCOMPARE(portrait.LargeurPapier, 11000);
-        QCOMPARE(portrait.HauteurPapier, 16000);
-        QCOMPARE(portrait.LargeurImpression, 10280.0);
-        QCOMPARE(portrait.HauteurImpression, 15280.0);
+        QCOMPARE(portrait.LargeurPapier, 11907);
+        QCOMPARE(portrait.HauteurPapier, 16840);
+        QCOMPARE(portrait.LargeurImpression, 10773.0);
+        QCOMPARE(portrait.HauteurImpression, 15706.0);
+        QCOMPARE(portrait.zoneSure(), QRectF(paysage.zoneSure().y(), paysage.zoneSure().x(),
+                                             paysage.zoneSure().height(), paysage.zoneSure().width()));
         QCOMPARE(GeometrieOrientee(paysage, Orientation::Paysage), paysage);
         Essai essai(120, 120);
         const TableauCroise t = essai.tableau();
