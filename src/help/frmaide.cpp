@@ -4,6 +4,7 @@
 #include "commun/dialogues.h"
 #include "commun/nommer.h"
 #include "compet.h"
+#include "geometrie.h"
 #include "impressionaide.h"
 #include "repertoires.h"
 
@@ -301,7 +302,8 @@ bool frmAide::ecrirePdf(const QString &chemin, QString *erreur) const
     }
     {
         QPdfWriter pdf(&fichier);
-        pdf.setPageSize(QPageSize(QPageSize::A4));
+        // Le papier de la langue (A4, ou Letter là où l'on mesure en pouces).
+        pdf.setPageSize(PapierDeLaLangue());
         pdf.setTitle(QStringLiteral("Aide Tessera"));
         pdf.setCreator(QStringLiteral("Tessera"));
         if (!ImprimerAide(pdf, texte_)) {

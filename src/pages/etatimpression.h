@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMarginsF>
 #include <QRectF>
 #include <QString>
 
@@ -14,26 +15,43 @@ inline constexpr double TwipsParPoint = 20.0;
 // Texte de l'imprimante quand le système n'en a aucune.
 inline const QString PasDImprimante = QStringLiteral("Pas d'imprimante");
 
+// Rien ne se dessine à moins de 5 mm du bord du papier : la plupart des
+// imprimantes ne marquent pas plus près, et un PDF s'imprime n'importe où.
+inline constexpr double BordSur = 5 * TwipsParMm;
+
 // Géométrie de la page imprimée, en twips. La zone d'impression est le papier
-// moins 1 cm de chaque côté ; l'origine (0, 0) des pages est son coin haut gauche.
+// moins 1 cm de chaque côté ; l'origine (0, 0) des pages est son coin haut
+// gauche. Sans autre précision, un A4 en paysage.
 struct GeometriePage
 {
-    int LargeurPapier = 16000;
-    int HauteurPapier = 11000;
-    double MargeGauche = 360;
-    double MargeDroite = 360;
-    double MargeHaut = 360;
-    double MargeBas = 360;
-    double LargeurImpression = 15280;
-    double HauteurImpression = 10280;
+    int LargeurPapier = 16840;
+    int HauteurPapier = 11907;
+    double MargeGauche = TwipsParCentimetre;
+    double MargeDroite = TwipsParCentimetre;
+    double MargeHaut = TwipsParCentimetre;
+    double MargeBas = TwipsParCentimetre;
+    double LargeurImpression = 16840 - 2 * TwipsParCentimetre;
+    double HauteurImpression = 11907 - 2 * TwipsParCentimetre;
     // Bord non imprimable de l'imprimante (écart entre le papier et ce que
     // l'imprimante sait marquer), nul sans imprimante.
     double DecalageX = 0;
     double DecalageY = 0;
+    // Distance au bord du papier en deçà de laquelle rien ne se dessine, à
+    // gauche et à droite (X), en haut et en bas (Y) : 5 mm, ou le bord non
+    // imprimable le plus large de l'axe quand il est plus grand.
+    double BordX = BordSur;
+    double BordY = BordSur;
 
     // Position de la zone d'impression sur le papier.
     double gaucheZone() const { return MargeGauche + DecalageX; }
     double hautZone() const { return MargeHaut + DecalageY; }
+    // Ce que le papier permet de dessiner, dans les coordonnées des pages
+    // (origine au coin haut gauche de la zone d'impression).
+    QRectF zoneSure() const
+    {
+        return QRectF(BordX - gaucheZone(), BordY - hautZone(), LargeurPapier - 2 * BordX,
+                      HauteurPapier - 2 * BordY);
+    }
     bool operator==(const GeometriePage &) const = default;
 };
 
@@ -49,6 +67,9 @@ struct InfosImprimante
     // Taille du papier dans la même orientation, en mm.
     double largeurPapierMm = 0;
     double hauteurPapierMm = 0;
+    // Bords non imprimables, dans la même orientation, en mm ; nuls quand le
+    // système ne les donne pas (ils se déduisent alors des tailles).
+    QMarginsF margesMm;
 };
 
 // Image placée par l'utilisateur sur le livret, en twips de la zone d'impression.

@@ -1,16 +1,53 @@
 #include "geometrie.h"
 
 #include "imprimantes.h"
+#include "operations.h"
 
 #include <algorithm>
 #include <cmath>
 
-GeometriePage GeometrieSansImprimante()
+namespace {
+
+// La zone d'impression commence à 1 cm du papier, ou, quand rien ne peut se
+// dessiner si près du bord, un trait plus loin que lui (le cadre de la zone
+// déborde d'un demi-trait).
+void PlacerZone(GeometriePage &g)
 {
-    return GeometriePage{};
+    const double gauche = std::max(TwipsParCentimetre, g.BordX + EpaisseurTrait);
+    const double haut = std::max(TwipsParCentimetre, g.BordY + EpaisseurTrait);
+    g.MargeGauche = g.MargeDroite = gauche - g.DecalageX;
+    g.MargeHaut = g.MargeBas = haut - g.DecalageY;
+    g.LargeurImpression = g.LargeurPapier - 2.0 * gauche;
+    g.HauteurImpression = g.HauteurPapier - 2.0 * haut;
 }
 
-GeometriePage CalculerGeometrie(double largeurMm, double hauteurMm, double largeurPapier, double hauteurPapier)
+} // namespace
+
+QPageSize PapierDeLaLangue(const QLocale &langue)
+{
+    return QPageSize(langue.measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter : QPageSize::A4);
+}
+
+GeometriePage GeometrieDuPapier(const QPageSize &papier)
+{
+    // En millimètres, comme le papier d'une imprimante.
+    const QSizeF mm = papier.size(QPageSize::Millimeter);
+    GeometriePage g;
+    g.LargeurPapier = int(std::lround(std::max(mm.width(), mm.height()) * TwipsParMm));
+    g.HauteurPapier = int(std::lround(std::min(mm.width(), mm.height()) * TwipsParMm));
+    g.DecalageX = g.DecalageY = 0;
+    g.BordX = g.BordY = BordSur;
+    PlacerZone(g);
+    return g;
+}
+
+GeometriePage GeometrieSansImprimante()
+{
+    return GeometrieDuPapier(PapierDeLaLangue());
+}
+
+GeometriePage CalculerGeometrie(double largeurMm, double hauteurMm, double largeurPapier, double hauteurPapier,
+                                const QMarginsF &margesMm)
 {
     GeometriePage g;
     g.LargeurPapier = int(std::lround(largeurPapier));
@@ -21,10 +58,13 @@ GeometriePage CalculerGeometrie(double largeurMm, double hauteurMm, double large
     const double marquableY = (paysage ? hauteurMm : largeurMm) * TwipsParMm;
     g.DecalageX = (g.LargeurPapier - marquableX) / 2.0;
     g.DecalageY = (g.HauteurPapier - marquableY) / 2.0;
-    g.MargeGauche = g.MargeDroite = TwipsParCentimetre - g.DecalageX;
-    g.MargeHaut = g.MargeBas = TwipsParCentimetre - g.DecalageY;
-    g.LargeurImpression = g.LargeurPapier - 2.0 * (g.MargeGauche + g.DecalageX);
-    g.HauteurImpression = g.HauteurPapier - 2.0 * (g.MargeHaut + g.DecalageY);
+    // Les bords du papier tournent avec lui ; le plus large des deux côtés
+    // d'un axe vaut pour les deux (le sens du quart de tour importe peu).
+    const double margeLargeur = std::max(margesMm.left(), margesMm.right()) * TwipsParMm;
+    const double margeHauteur = std::max(margesMm.top(), margesMm.bottom()) * TwipsParMm;
+    g.BordX = std::max({BordSur, g.DecalageX, paysage ? margeLargeur : margeHauteur});
+    g.BordY = std::max({BordSur, g.DecalageY, paysage ? margeHauteur : margeLargeur});
+    PlacerZone(g);
     return g;
 }
 
@@ -43,5 +83,14 @@ void PreparerPage(EtatImpression &e)
     // Toujours en paysage : le grand côté du papier en largeur.
     const double largeur = std::max(infos.largeurPapierMm, infos.hauteurPapierMm) * TwipsParMm;
     const double hauteur = std::min(infos.largeurPapierMm, infos.hauteurPapierMm) * TwipsParMm;
-    e.Geometrie = CalculerGeometrie(infos.largeurMm, infos.hauteurMm, largeur, hauteur);
+    e.Geometrie = CalculerGeometrie(infos.largeurMm, infos.hauteurMm, largeur, hauteur, infos.margesMm);
+}
+
+PlacePied PlacerPied(const GeometriePage &g, double hauteurTexte)
+{
+    PlacePied pied;
+    const double H = g.HauteurImpression;
+    pied.y = std::min(H + 0.2 * hauteurTexte, g.zoneSure().bottom() - hauteurTexte);
+    pied.basContenu = std::min(H, pied.y - 0.2 * hauteurTexte);
+    return pied;
 }

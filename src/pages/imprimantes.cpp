@@ -39,6 +39,8 @@ InfosImprimante InfosImprimanteSysteme(const QString &choisie)
     infos.hauteurMm = marquable.height();
     infos.largeurPapierMm = papier.width();
     infos.hauteurPapierMm = papier.height();
+    infos.margesMm = QMarginsF(marquable.left() - papier.left(), marquable.top() - papier.top(),
+                               papier.right() - marquable.right(), papier.bottom() - marquable.bottom());
     return infos;
 }
 

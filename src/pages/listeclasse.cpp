@@ -2,16 +2,34 @@
 
 #include "compet.h"
 #include "document.h"
+#include "geometrie.h"
 
 #include <QLocale>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
 // Décalage des textes depuis le bord gauche de la zone, et entre une règle
 // et le texte qui la suit, en twips.
 constexpr double Retrait = 25.0;
+// Blanc gardé entre un champ et le suivant sur la même ligne (1 mm).
+constexpr double Blanc = 57.0;
+// Les textes poussés contre le bord droit (année scolaire, date de saisie)
+// ne prennent jamais plus de cette part de la largeur.
+constexpr double PartDroite = 0.35;
+
+// Une ligne d'en-tête : un champ à gauche (x donné) et un autre poussé contre
+// le bord droit ; chacun tient dans sa place, le droit d'abord.
+void LigneADroite(PageDessin &page, Mesureur &m, double y, double W, double xGauche, const QString &gauche,
+                  const QString &droite, const Police &police)
+{
+    const TexteAjuste d = AjusterTexte(m, droite, police, PartDroite * W);
+    const double xDroite = W - d.largeur - Retrait;
+    page.texte(xDroite, y, d);
+    page.texte(xGauche, y, AjusterTexte(m, gauche, police, xDroite - Blanc - xGauche));
+}
 
 struct Colonne
 {
@@ -35,53 +53,60 @@ double X(double fraction, double largeur)
     return fraction == 0.0 ? Retrait : fraction * largeur;
 }
 
+// La place d'un champ de la colonne k : jusqu'au champ suivant, ou jusqu'au
+// retrait du bord droit pour le dernier.
+double Place(size_t k, bool titre, double largeur)
+{
+    const auto x = [&](size_t j) { return X(titre ? Colonnes[j].xTitre : Colonnes[j].xValeur, largeur); };
+    const double fin = k + 1 < Colonnes.size() ? x(k + 1) - Blanc : largeur - Retrait;
+    return fin - x(k);
+}
+
 Police PoliceDe(const ParametresListe &p, double taille, bool gras)
 {
     return Police{p.police, taille, gras, false};
 }
 
-// L'en-tête de la page ; rend la position de la première ligne d'élève.
-double EnTete(PageDessin *page, const Compet &c, const ParametresListe &p, Mesureur &m)
+// L'en-tête de la page, cadre compris (jusqu'à `bas`) ; rend la position de
+// la première ligne d'élève.
+double EnTete(PageDessin *page, const Compet &c, const ParametresListe &p, Mesureur &m, double bas)
 {
     const double W = p.geometrie.LargeurImpression;
-    const double H = p.geometrie.HauteurImpression;
     const Police titre = PoliceDe(p, 12, true);
     const Police texte = PoliceDe(p, 10, true);
     const double h10 = m.hauteur(texte);
     if (page)
-        page->rectangle(0, 0, W, H);
+        page->rectangle(0, 0, W, bas);
 
     double y = 10;
-    const QString t = QStringLiteral("Livret de Compétences : ") + c.TitreProgramme + QStringLiteral(" - Classe : ")
-                      + p.classe;
-    if (page)
-        page->texte((W - m.largeur(t, titre)) / 2.0, y, t, titre);
+    if (page) {
+        const TexteAjuste t = AjusterTexte(m, QStringLiteral("Livret de Compétences : ") + c.TitreProgramme
+                                                  + QStringLiteral(" - Classe : ") + p.classe,
+                                           titre, W - 2 * Retrait);
+        page->texte((W - t.largeur) / 2.0, y, t);
+    }
     y += m.hauteur(titre);
     if (page)
         page->ligne(0, y, W, y);
     y += Retrait;
 
-    if (page) {
-        page->texte(Retrait, y, QStringLiteral("Etablissement : ") + c.College, texte);
-        page->texte(0.3 * W, y, QStringLiteral("Ville : ") + c.Ville, texte);
-        const QString annee = QStringLiteral("Année Scolaire : ") + c.AnneeScolaire;
-        page->texte(W - m.largeur(annee, texte) - Retrait, y, annee, texte);
-    }
-    y += h10;
-    if (page) {
-        page->texte(Retrait, y, QStringLiteral("Code : ") + c.Code, texte);
-        const QString saisie = QStringLiteral(" Date de saisie : ") + c.DateSaisie;
-        page->texte(W - m.largeur(saisie, texte) - Retrait, y, saisie, texte);
-    }
-    y += h10;
+    if (page)
+        LignesEtablissement(*page, m, c, y, W, texte, QStringLiteral(" Date de saisie : "));
+    y += 2 * h10;
     if (page)
         page->ligne(0, y, W, y);
     y += Retrait;
     if (page)
-        for (const Colonne &col : Colonnes)
-            page->texte(X(col.xTitre, W), y, QString::fromUtf16(col.titre), texte);
+        for (size_t k = 0; k < Colonnes.size(); ++k)
+            page->texte(X(Colonnes[k].xTitre, W), y,
+                        AjusterTexte(m, QString::fromUtf16(Colonnes[k].titre), texte, Place(k, true, W)));
     y += h10 + Retrait;
     return y;
+}
+
+Police PoliceDuPied(const ParametresListe &p)
+{
+    return PoliceDe(p, 10, false);
 }
 
 } // namespace
@@ -102,15 +127,17 @@ PaginationListe PaginerListe(const Compet &c, const ParametresListe &p, Mesureur
     for (int i = 1; i <= c.NbEleves; ++i)
         if (c.Eleves[i].Classe == p.classe)
             pagination.eleves.append(i);
-    // Une page est pleine quand la ligne suivante passerait le bas de la zone.
+    // Une page est pleine quand la ligne suivante passerait le bas du
+    // contenu (la zone, ou le haut du pied de page quand il a dû remonter).
     const double h = m.hauteur(PoliceDe(p, 10, true));
-    const double haut = EnTete(nullptr, c, p, m);
+    const double bas = PlacerPied(p.geometrie, m.hauteur(PoliceDuPied(p))).basContenu;
+    const double haut = EnTete(nullptr, c, p, m, bas);
     int rangs = 0;
     double y = haut;
     do {
         ++rangs;
         y += h;
-    } while (y + h <= p.geometrie.HauteurImpression && rangs < 100000);
+    } while (y + h <= bas && rangs < 100000);
     pagination.rangsParPage = rangs;
     const int n = int(pagination.eleves.size());
     pagination.nbPages = std::max(1, (n + rangs - 1) / rangs);
@@ -126,7 +153,9 @@ PageDessin PageListe(const Compet &c, const ParametresListe &p, const Pagination
     const double W = dessin.largeur;
     const Police texte = PoliceDe(p, 10, true);
     const double h = m.hauteur(texte);
-    double y = EnTete(&dessin, c, p, m);
+    const Police pied = PoliceDuPied(p);
+    const PlacePied place = PlacerPied(p.geometrie, m.hauteur(pied));
+    double y = EnTete(&dessin, c, p, m, place.basContenu);
     for (int r = pagination.debut(page); r <= pagination.fin(page); ++r) {
         const Eleve &e = c.Eleves[pagination.eleves[r - 1]];
         const std::array<QString, 7> valeurs = {
@@ -138,14 +167,29 @@ PageDessin PageListe(const Compet &c, const ParametresListe &p, const Pagination
             FormaterTaux(e.TauxAcquis),
             FormaterTaux(e.TauxMaitrise),
         };
+        // Chaque valeur tient dans sa colonne : un nom très long rapetisse,
+        // puis s'abrège, sans jamais mordre sur le prénom.
         for (size_t k = 0; k < Colonnes.size(); ++k)
-            dessin.texte(X(Colonnes[k].xValeur, W), y, valeurs[k], texte);
+            dessin.texte(X(Colonnes[k].xValeur, W), y, AjusterTexte(m, valeurs[k], texte, Place(k, false, W)));
         y += h;
     }
-    const Police pied = PoliceDe(p, 10, false);
-    const QString t = QStringLiteral("Liste ") + p.classe + QStringLiteral(" - Page ") + QString::number(page);
-    dessin.texte((W - m.largeur(t, pied)) / 2.0, dessin.hauteur + 0.2 * m.hauteur(pied), t, pied);
+    const TexteAjuste t = AjusterTexte(
+        m, QStringLiteral("Liste ") + p.classe + QStringLiteral(" - Page ") + QString::number(page), pied, W);
+    dessin.texte((W - t.largeur) / 2.0, place.y, t);
     return dessin;
+}
+
+void LignesEtablissement(PageDessin &page, Mesureur &m, const Compet &c, double y, double largeur,
+                         const Police &police, const QString &libelleSaisie)
+{
+    const double W = largeur;
+    // L'établissement s'arrête avant la ville, la ville avant l'année.
+    page.texte(Retrait, y,
+               AjusterTexte(m, QStringLiteral("Etablissement : ") + c.College, police, 0.3 * W - Blanc - Retrait));
+    LigneADroite(page, m, y, W, 0.3 * W, QStringLiteral("Ville : ") + c.Ville,
+                 QStringLiteral("Année Scolaire : ") + c.AnneeScolaire, police);
+    LigneADroite(page, m, y + m.hauteur(police), W, Retrait, QStringLiteral("Code : ") + c.Code,
+                 libelleSaisie + c.DateSaisie, police);
 }
 
 QString FormaterTaux(double taux)

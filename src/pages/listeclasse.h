@@ -41,6 +41,14 @@ PaginationListe PaginerListe(const Compet &c, const ParametresListe &p, Mesureur
 PageDessin PageListe(const Compet &c, const ParametresListe &p, const PaginationListe &pagination, int page,
                      Mesureur &mesureur);
 
+// Les deux lignes de l'établissement, communes aux résultats et au livret, à
+// partir de y : « Etablissement : » au retrait, « Ville : » à 0,3 de la
+// largeur, l'année scolaire contre le bord droit ; puis « Code : » et la date
+// de saisie (derrière `libelleSaisie`) contre le bord droit. Chaque champ
+// s'arrête avant le suivant : plus petit, puis abrégé.
+void LignesEtablissement(PageDessin &page, Mesureur &m, const Compet &c, double y, double largeur,
+                         const Police &police, const QString &libelleSaisie);
+
 // Un taux (0,5) en pourcentage à deux décimales, au séparateur de la langue
 // de l'utilisateur : « 50,00% » ou « 50.00% ».
 QString FormaterTaux(double taux);

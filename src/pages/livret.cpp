@@ -1,6 +1,7 @@
 #include "livret.h"
 
 #include "compet.h"
+#include "geometrie.h"
 #include "listeclasse.h"
 
 #include <algorithm>
@@ -18,6 +19,16 @@ constexpr double FractionLibelle = 0.43;
 constexpr double EcartCase = 60.0;
 // Le facteur d'ajustement ne grossit pas la liste au-delà de ce rapport.
 constexpr double FacteurMax = 1.5;
+// Blanc gardé entre un champ et le suivant sur la même ligne (1 mm), et entre
+// les titres serrés des colonnes de cases.
+constexpr double Blanc = 57.0;
+constexpr double BlancSerre = 20.0;
+// Les titres des colonnes de cases rapetissent jusqu'à cette part de leur taille.
+constexpr double RapportTitresCases = 0.6;
+// Les deux règles entre les colonnes ; un texte de la première colonne
+// s'arrête avant elles.
+constexpr double XRegle = 0.49;
+constexpr double XRegle2 = 0.492;
 
 struct ColonneLivret
 {
@@ -80,17 +91,17 @@ double MiseEnPageLivret::LargeurLibelle(double largeurZone, double x, int colonn
 MiseEnPageLivret::MiseEnPageLivret(const Compet &c, const ParametresLivret &p, Mesureur &mesureur)
     : p_(p), m_(mesureur)
 {
-    const double W = p_.geometrie.LargeurImpression;
-    const double H = p_.geometrie.HauteurImpression;
     const Police titre{p_.police, 12, true, false};
     const Police texte{p_.police, 10, true, false};
     const Police entetes{p_.police, 9, true, false};
-    (void)W;
     // Hauteurs seules : l'en-tête a la même taille pour tous les élèves.
     double y = 10 + m_.hauteur(titre) + Retrait;
     const double h10 = m_.hauteur(texte);
     y += 2 * h10;
-    hautSignatures_ = H - 4 * m_.hauteur(texte);
+    // Les signatures au-dessus du pied de page (le bas de la zone, ou plus
+    // haut quand le pied a dû remonter dans la zone sûre).
+    pied_ = PlacerPied(p_.geometrie, m_.hauteur(policeDuPied()));
+    hautSignatures_ = pied_.basContenu - 4 * m_.hauteur(texte);
     y += 0.4 * h10 + 2 * h10;
     y += m_.hauteur(entetes);  // une ligne plus bas
     y += m_.hauteur(entetes);
@@ -100,10 +111,7 @@ MiseEnPageLivret::MiseEnPageLivret(const Compet &c, const ParametresLivret &p, M
     // liste et les signatures, recompté à chaque taille : une taille plus
     // grande coupe davantage de libellés.
     const double place = hautSignatures_ - hautListe_;
-    const auto besoin = [&](double f) {
-        const int n = composer(c, f, false) + 1;
-        return n * m_.hauteur(Police{p_.police, 9 * f, false, false});
-    };
+    const auto besoin = [&](double f) { return (composer(c, f, false) + 1) * hauteurLigne(f); };
     double f = 1.0;
     for (int k = 0; k < 100 && besoin(f) < place && f * 1.05 <= FacteurMax; ++k)
         f *= 1.05;
@@ -118,7 +126,7 @@ int MiseEnPageLivret::composer(const Compet &c, double f, bool dessiner)
     const double W = p_.geometrie.LargeurImpression;
     const Police normale{p_.police, 9 * f, false, false};
     const Police grasse{p_.police, 9 * f, true, false};
-    const double h = m_.hauteur(normale);
+    const double h = hauteurLigne(f);
     const double cote = CoteCase * f;
     if (dessiner) {
         operations_.clear();
@@ -148,6 +156,16 @@ int MiseEnPageLivret::composer(const Compet &c, double f, bool dessiner)
     const auto ecrire = [&](double x, const QString &t, const Police &police) {
         ajouter(Operation{Operation::Texte, x, y, 0, 0, t, police, false});
     };
+    // Un texte qui ne tiendrait pas dans sa place (mot sans coupure, domaine
+    // très long) rapetisse, puis s'abrège.
+    const auto ecrireDans = [&](double x, const QString &t, const Police &police, double place) {
+        if (!dessiner)
+            return;
+        const TexteAjuste a = AjusterTexte(m_, t, police, place);
+        ajouter(Operation{Operation::Texte, x, y + a.decalage, 0, 0, a.texte, a.police, false});
+    };
+    // Fin de la place d'un texte de la colonne : les règles, ou le bord droit.
+    const auto finColonne = [W](int col) { return col == 0 ? XRegle * W - Blanc : W - Retrait; };
     const auto ligneSuivante = [&] {
         y += h;
         ++lignes[size_t(colonne)];
@@ -163,10 +181,11 @@ int MiseEnPageLivret::composer(const Compet &c, double f, bool dessiner)
             continue;
         }
         if (ligne.left(11) == QStringLiteral("Commentaire")) {
-            const auto morceaux = CouperLibelle(ligne.mid(11), LargeurLibelle(W, X(col.numero), colonne),
-                                                [&](const QString &t) { return m_.largeur(t, grasse); });
+            const double largeur = LargeurLibelle(W, X(col.numero), colonne);
+            const auto morceaux
+                = CouperLibelle(ligne.mid(11), largeur, [&](const QString &t) { return m_.largeur(t, grasse); });
             for (const QString &morceau : morceaux) {
-                ecrire(X(col.numero), morceau, grasse);
+                ecrireDans(X(col.numero), morceau, grasse, largeur);
                 ligneSuivante();
             }
             continue;
@@ -182,7 +201,7 @@ int MiseEnPageLivret::composer(const Compet &c, double f, bool dessiner)
         const QString libelle = connue ? c.TexteCompet[k] : ligne;
         const bool numerotee = !numero.startsWith(u'-');
         if (numerotee && domaine != domainePrecedent) {
-            ecrire(X(col.domaine), domaine, grasse);
+            ecrireDans(X(col.domaine), domaine, grasse, finColonne(colonne) - X(col.domaine));
             ligneSuivante();
         }
         domainePrecedent = domaine;
@@ -201,10 +220,10 @@ int MiseEnPageLivret::composer(const Compet &c, double f, bool dessiner)
         if (!texteNumero.isEmpty())
             ecrire(X(col.numero), texteNumero, police);
         const double xTexte = xLibelle_[size_t(colonne)];
-        const auto morceaux = CouperLibelle(libelle, LargeurLibelle(W, xTexte, colonne),
-                                            [&](const QString &t) { return m_.largeur(t, police); });
+        const double largeur = LargeurLibelle(W, xTexte, colonne);
+        const auto morceaux = CouperLibelle(libelle, largeur, [&](const QString &t) { return m_.largeur(t, police); });
         for (qsizetype n = 0; n < morceaux.size(); ++n) {
-            ecrire(xTexte, morceaux[n], police);
+            ecrireDans(xTexte, morceaux[n], police, largeur);
             if (n + 1 < morceaux.size())
                 ligneSuivante();
         }
@@ -224,11 +243,31 @@ int MiseEnPageLivret::composer(const Compet &c, double f, bool dessiner)
         // Deux règles entre les colonnes, jusqu'au bas de chacune.
         for (double b : bas)
             if (b > hautListe_) {
-                ajouter(Operation{Operation::Ligne, 0.49 * W, hautListe_, 0, b - hautListe_, {}, {}, false});
-                ajouter(Operation{Operation::Ligne, 0.492 * W, hautListe_, 0, b - hautListe_, {}, {}, false});
+                ajouter(Operation{Operation::Ligne, XRegle * W, hautListe_, 0, b - hautListe_, {}, {}, false});
+                ajouter(Operation{Operation::Ligne, XRegle2 * W, hautListe_, 0, b - hautListe_, {}, {}, false});
             }
     }
     return std::max(lignes[0], lignes[1]);
+}
+
+double MiseEnPageLivret::hauteurLigne(double f) const
+{
+    return std::max(m_.hauteur(Police{p_.police, 9 * f, false, false}), m_.hauteur(Police{p_.police, 9 * f, true, false}));
+}
+
+Police MiseEnPageLivret::policeDuPied() const
+{
+    return Police{p_.police, 10, false, false};
+}
+
+void MiseEnPageLivret::ligneDeChamps(PageDessin &page, double y, const QList<Champ> &champs, const Police &police) const
+{
+    const double W = p_.geometrie.LargeurImpression;
+    for (qsizetype k = 0; k < champs.size(); ++k) {
+        const double x = champs[k].x == 0.0 ? Retrait : champs[k].x * W;
+        const double fin = k + 1 < champs.size() ? champs[k + 1].x * W - Blanc : W - Retrait;
+        page.texte(x, y, AjusterTexte(m_, champs[k].texte, police, fin - x));
+    }
 }
 
 void MiseEnPageLivret::enTete(PageDessin &page, const Compet &c, const Eleve &e) const
@@ -240,40 +279,47 @@ void MiseEnPageLivret::enTete(PageDessin &page, const Compet &c, const Eleve &e)
     const double h10 = m_.hauteur(texte);
 
     double y = 10;
-    const QString t = QStringLiteral("Livret de Compétences : ") + c.TitreProgramme;
-    page.texte((W - m_.largeur(t, titre)) / 2.0, y, t, titre);
+    const TexteAjuste t
+        = AjusterTexte(m_, QStringLiteral("Livret de Compétences : ") + c.TitreProgramme, titre, W - 2 * Retrait);
+    page.texte((W - t.largeur) / 2.0, y, t);
     y += m_.hauteur(titre);
     page.ligne(0, y, W, y);
     y += Retrait;
 
-    page.texte(Retrait, y, QStringLiteral("Etablissement : ") + c.College, texte);
-    page.texte(0.3 * W, y, QStringLiteral("Ville : ") + c.Ville, texte);
-    const QString annee = QStringLiteral("Année Scolaire : ") + c.AnneeScolaire;
-    page.texte(W - m_.largeur(annee, texte) - Retrait, y, annee, texte);
-    y += h10;
-    page.texte(Retrait, y, QStringLiteral("Code : ") + c.Code, texte);
-    const QString saisie = QStringLiteral("Date de saisie : ") + c.DateSaisie;
-    page.texte(W - m_.largeur(saisie, texte) - Retrait, y, saisie, texte);
-    y += h10;
+    LignesEtablissement(page, m_, c, y, W, texte, QStringLiteral("Date de saisie : "));
+    y += 2 * h10;
     page.ligne(0, y, W, y);
 
     y += 0.4 * h10;
-    page.texte(Retrait, y, QStringLiteral("Classe : ") + e.Classe, texte);
-    page.texte(0.25 * W, y, QStringLiteral("Nom de l'élève : ") + e.Nom, texte);
-    page.texte(0.5 * W, y, QStringLiteral("Prénom : ") + e.Prenom, texte);
-    page.texte(0.8 * W, y, QStringLiteral("Date de Naissance : ") + e.DateNaissance, texte);
+    ligneDeChamps(page, y,
+                  {{0.0, QStringLiteral("Classe : ") + e.Classe},
+                   {0.25, QStringLiteral("Nom de l'élève : ") + e.Nom},
+                   {0.5, QStringLiteral("Prénom : ") + e.Prenom},
+                   {0.8, QStringLiteral("Date de Naissance : ") + e.DateNaissance}},
+                  texte);
     y += h10;
-    page.texte(Retrait, y, QStringLiteral("Compétences maîtrisées : ") + QString::number(e.NbMaitrise), texte);
-    page.texte(0.25 * W, y, QStringLiteral("Compétences attendues : ") + QString::number(c.NbCompetNum), texte);
-    page.texte(0.8 * W, y, QStringLiteral("Bilan maîtrisé : ") + FormaterTaux(e.TauxMaitrise), texte);
+    ligneDeChamps(page, y,
+                  {{0.0, QStringLiteral("Compétences maîtrisées : ") + QString::number(e.NbMaitrise)},
+                   {0.25, QStringLiteral("Compétences attendues : ") + QString::number(c.NbCompetNum)},
+                   {0.8, QStringLiteral("Bilan maîtrisé : ") + FormaterTaux(e.TauxMaitrise)}},
+                  texte);
     y += h10;
 
     y += m_.hauteur(entetes);
-    for (const ColonneLivret &col : ColonnesLivret) {
+    for (size_t k = 0; k < ColonnesLivret.size(); ++k) {
+        const ColonneLivret &col = ColonnesLivret[k];
         const double x0 = col.numero == 0.0 ? Retrait : col.numero * W;
-        page.texte(x0, y, QStringLiteral("Compétences par domaine :"), entetes);
-        page.texte(col.titreEleve * W, y, QStringLiteral("Elève"), entetes);
-        page.texte(col.titreMaitrise * W, y, QStringLiteral("Maît."), entetes);
+        // Les titres des cases sont serrés : « Maît. » de la première colonne
+        // s'arrête à la règle, celui de la seconde au bord de la zone. Ces
+        // deux mots courts rapetissent plus loin plutôt que de s'abréger.
+        const double fin = k == 0 ? XRegle * W - EpaisseurTrait / 2 : W;
+        page.texte(x0, y, AjusterTexte(m_, QStringLiteral("Compétences par domaine :"), entetes,
+                                       col.titreEleve * W - Blanc - x0));
+        page.texte(col.titreEleve * W, y,
+                   AjusterTexte(m_, QStringLiteral("Elève"), entetes,
+                                (col.titreMaitrise - col.titreEleve) * W - BlancSerre, RapportTitresCases));
+        page.texte(col.titreMaitrise * W, y, AjusterTexte(m_, QStringLiteral("Maît."), entetes,
+                                                          fin - col.titreMaitrise * W, RapportTitresCases));
     }
 }
 
@@ -281,9 +327,8 @@ PageDessin MiseEnPageLivret::page(const Compet &c, int eleve, const QList<Logo> 
 {
     PageDessin dessin;
     const double W = p_.geometrie.LargeurImpression;
-    const double H = p_.geometrie.HauteurImpression;
     dessin.largeur = W;
-    dessin.hauteur = H;
+    dessin.hauteur = p_.geometrie.HauteurImpression;
     const Eleve &e = c.Eleves[eleve];
     dessin.operations.reserve(operations_.size() + 40);
     enTete(dessin, c, e);
@@ -311,19 +356,32 @@ PageDessin MiseEnPageLivret::page(const Compet &c, int eleve, const QList<Logo> 
                                            QStringLiteral("Date : ") + date, QStringLiteral("Signature : ")};
     double y = hautSignatures_ + 0.4 * hNom;
     for (size_t n = 0; n < 3; ++n) {
-        dessin.texte(Retrait, y, gauche[n], texte);
-        dessin.texte(0.75 * W, y, droite[n], texte);
+        ligneDeChamps(dessin, y, {{0.0, gauche[n]}, {0.75, droite[n]}}, texte);
         y += hNom;
     }
 
-    // Pied de page, sous la zone d'impression.
-    const Police pied{p_.police, 10, false, false};
-    const QString t = QStringLiteral("Livret - Page ") + QString::number(eleve);
-    dessin.texte((W - m_.largeur(t, pied)) / 2.0, H + 0.2 * m_.hauteur(pied), t, pied);
+    // Pied de page, sous la zone d'impression (ou remonté dans la zone sûre).
+    const TexteAjuste t = AjusterTexte(m_, QStringLiteral("Livret - Page ") + QString::number(eleve), policeDuPied(), W);
+    dessin.texte((W - t.largeur) / 2.0, pied_.y, t);
 
-    // Les logos par-dessus tout.
+    // Les logos par-dessus tout, jamais hors de la zone sûre du papier.
     for (const Logo &logo : logos)
-        if (!logo.chemin.isEmpty())
-            dessin.image(logo.rect.x(), logo.rect.y(), logo.rect.width(), logo.rect.height(), logo.chemin);
+        if (!logo.chemin.isEmpty() && !logo.rect.isEmpty()) {
+            const QRectF r = LogoDansLaZone(logo.rect, p_.geometrie);
+            dessin.image(r.x(), r.y(), r.width(), r.height(), logo.chemin);
+        }
     return dessin;
+}
+
+QRectF LogoDansLaZone(const QRectF &rect, const GeometriePage &g)
+{
+    const QRectF zone = g.zoneSure();
+    QRectF r = rect.normalized();
+    // Trop grand : réduit, proportions gardées ; puis ramené dans la zone.
+    const double reduction = std::min({1.0, zone.width() / std::max(r.width(), 1e-9),
+                                       zone.height() / std::max(r.height(), 1e-9)});
+    r.setSize(r.size() * reduction);
+    r.moveTo(std::clamp(r.x(), zone.left(), zone.right() - r.width()),
+             std::clamp(r.y(), zone.top(), zone.bottom() - r.height()));
+    return r;
 }

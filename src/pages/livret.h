@@ -1,6 +1,7 @@
 #pragma once
 
 #include "etatimpression.h"
+#include "geometrie.h"
 #include "operations.h"
 
 #include <QDate>
@@ -62,20 +63,36 @@ private:
         int competence;
         bool maitrise;        // case « Maît. » ; sinon celle de l'élève
     };
+    // Un champ d'une ligne : sa position (fraction de la largeur, 0 : le
+    // retrait) et son texte ; il s'arrête avant le champ suivant.
+    struct Champ
+    {
+        double x;
+        QString texte;
+    };
     // Compose la liste des compétences au facteur f ; rend le nombre de lignes
     // de la plus longue colonne. Sans `sortie`, ne fait que compter.
     int composer(const Compet &c, double f, bool dessiner);
     void enTete(PageDessin &page, const Compet &c, const Eleve &e) const;
+    // Hauteur d'une ligne de la liste au facteur f (normale ou grasse).
+    double hauteurLigne(double f) const;
+    Police policeDuPied() const;
+    void ligneDeChamps(PageDessin &page, double y, const QList<Champ> &champs, const Police &police) const;
 
     ParametresLivret p_;
     Mesureur &m_;
     double hautListe_ = 0;
     double hautSignatures_ = 0;
     double facteur_ = 1;
+    PlacePied pied_;
     double xLibelle_[2] = {0, 0};
     QList<Operation> operations_;
     QList<CaseLivret> cases_;
 };
+
+// Le rectangle d'un logo ramené dans la zone sûre du papier (réduit, ses
+// proportions gardées, s'il est plus grand qu'elle), en twips de la zone.
+QRectF LogoDansLaZone(const QRectF &rect, const GeometriePage &g);
 
 // Texte d'un champ de signature vide.
 inline const QString PointsSignature = QString(30, u'.');

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QHash>
 #include <QList>
+#include <QRectF>
 #include <QString>
 
 #include <memory>
@@ -21,6 +22,24 @@ struct Police
     // La police de Qt, mesurée en twips : 20 twips par point, quelle que
     // soit la sortie ; le peintre met ensuite les twips à l'échelle.
     QFont font() const;
+};
+
+// Épaisseur des traits, en twips : un demi-point.
+inline constexpr double EpaisseurTrait = 10.0;
+
+// Un texte trop large pour sa place se dessine plus petit, jusqu'à cette
+// part de sa taille ; au-delà, il est coupé et finit par « … ».
+inline constexpr double RapportTailleMin = 0.75;
+
+// Un texte mis à la largeur de sa place (AjusterTexte) : le texte, peut-être
+// coupé, sa police, peut-être plus petite, sa largeur, et le décalage vers le
+// bas qui garde sa ligne de base sur celle de la police d'origine.
+struct TexteAjuste
+{
+    QString texte;
+    Police police;
+    double largeur = 0;
+    double decalage = 0;
 };
 
 // Une opération de dessin, en twips du papier, l'origine au coin haut gauche
@@ -64,6 +83,8 @@ struct PageDessin
     {
         operations.append({Operation::Case, x, y, cote, cote, {}, {}, cochee});
     }
+    // Un texte ajusté, le haut de sa ligne d'origine en (x, y).
+    void texte(double x, double y, const TexteAjuste &t) { texte(x, y + t.decalage, t.texte, t.police); }
     void image(double x, double y, double l, double h, const QString &chemin)
     {
         operations.append({Operation::Image, x, y, l, h, chemin, {}, false});
@@ -87,9 +108,24 @@ public:
     double hauteur(const Police &police);
     double ascendante(const Police &police);
 
+    // La boîte qu'occupe l'opération une fois dessinée : un texte, sa ligne
+    // (avance × hauteur) ; un trait, un cadre ou une case, avec la
+    // demi-épaisseur du trait ; une image, son rectangle.
+    QRectF boite(const Operation &o);
+
 private:
     const QFontMetricsF &mesures(const Police &police);
     QHash<QString, std::shared_ptr<QFontMetricsF>> cache_;
     Police dernierePolice_;
     const QFontMetricsF *dernieres_ = nullptr;
 };
+
+// Le texte coupé au plus long début qui, suivi de « … », tient dans `place`
+// (les blancs avant « … » tombent) ; vide quand même « … » ne tient pas.
+// Un texte qui tient revient tel quel.
+QString Elider(Mesureur &m, const QString &texte, const Police &police, double place);
+
+// Met un texte à la largeur de `place` : tel quel s'il tient ; sinon en plus
+// petit, jusqu'à `rapportMin` de sa taille ; sinon, à cette taille, élidé.
+TexteAjuste AjusterTexte(Mesureur &m, const QString &texte, const Police &police, double place,
+                         double rapportMin = RapportTailleMin);

@@ -8,19 +8,13 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// Épaisseur des traits, en twips : un demi-point, et jamais moins d'un pixel.
-constexpr double EpaisseurTrait = 10.0;
-
-} // namespace
-
 void DessinerPage(QPainter &p, const PageDessin &page, double pixelsParTwip)
 {
     if (pixelsParTwip <= 0)
         return;
     p.save();
     p.scale(pixelsParTwip, pixelsParTwip);
+    // Un demi-point, et jamais moins d'un pixel.
     QPen trait(Qt::black);
     trait.setWidthF(std::max(EpaisseurTrait, 1.0 / pixelsParTwip));
     trait.setCapStyle(Qt::FlatCap);

@@ -56,12 +56,14 @@ CompteRendu EnregistrerTravailPdf(const QString &chemin, const TravailImpression
     {
         QPdfWriter pdf(&fichier);
         const GeometriePage &g = travail.geometrie;
-        // Le papier de la géométrie, en points : le PDF montre la page de l'écran.
+        // Le papier de la géométrie, en points : le PDF montre la page de
+        // l'écran. Un papier connu (A4, Letter) à quelques points près prend
+        // ses mesures exactes et son nom.
         const QSizeF portrait(std::min(g.LargeurPapier, g.HauteurPapier) / TwipsParPoint,
                               std::max(g.LargeurPapier, g.HauteurPapier) / TwipsParPoint);
         // Paysage, sauf une géométrie tournée en portrait (tableau croisé).
         const auto orientation = g.LargeurPapier < g.HauteurPapier ? QPageLayout::Portrait : QPageLayout::Landscape;
-        pdf.setPageLayout(QPageLayout(QPageSize(portrait, QPageSize::Point, QString(), QPageSize::ExactMatch),
+        pdf.setPageLayout(QPageLayout(QPageSize(portrait, QPageSize::Point, QString(), QPageSize::FuzzyMatch),
                                       orientation, QMarginsF(0, 0, 0, 0)));
         pdf.setTitle(travail.titre);
         pdf.setCreator(QStringLiteral("Tessera"));

@@ -17,8 +17,10 @@ constexpr double RetraitY = 30.0;
 constexpr double Ecart = 120.0;
 // Aucune colonne plus étroite que 5 mm : une case vide se voit encore.
 constexpr double LargeurMin = 280.0;
-// Les colonnes reprises ne prennent jamais plus de cette part de la largeur :
-// il reste toujours de la place pour les résultats.
+// Des colonnes reprises plus larges que leur place (noms très longs, grande
+// police) gardent au moins cette part de la largeur : il reste toujours de
+// la place pour les résultats ; elles vont au-delà tant qu'aucune page ne
+// s'ajoute.
 constexpr double PartReprises = 0.45;
 // Colonnes d'identité reprises sur chaque page : N°, Classe, Nom & Prénom(s).
 constexpr int NbReprises = 3;
@@ -54,19 +56,7 @@ public:
     {
         if (largeur(texte, gras) <= place)
             return texte;
-        const QString points = QStringLiteral("…");
-        qsizetype bas = 0;
-        qsizetype haut = texte.size() - 1;
-        while (bas < haut) {
-            const qsizetype milieu = (bas + haut + 1) / 2;
-            if (m_.largeur(texte.left(milieu) + points, police(gras)) <= place)
-                bas = milieu;
-            else
-                haut = milieu - 1;
-        }
-        if (bas == 0)
-            return m_.largeur(points, police(gras)) <= place ? points : QString();
-        return texte.left(bas) + points;
+        return Elider(m_, texte, police(gras), place);
     }
 
 private:
@@ -127,9 +117,16 @@ QStringList Couper(Mesures &mesures, const QString &texte, double place)
 
 const QString TitreLegende = QStringLiteral("Légende des colonnes");
 
+// Hauteur d'une ligne de texte, maigre ou grasse (certaines polices ont un
+// gras plus haut que leur maigre).
+double HauteurTexte(Mesureur &m, const Police &p)
+{
+    return std::max(m.hauteur(p), m.hauteur(EnGras(p)));
+}
+
 double HauteurLigne(Mesureur &m, const Police &p)
 {
-    return std::max(m.hauteur(p), m.hauteur(EnGras(p))) + 2 * RetraitY;
+    return HauteurTexte(m, p) + 2 * RetraitY;
 }
 
 Police PoliceTitre(const Police &p)
@@ -137,6 +134,61 @@ Police PoliceTitre(const Police &p)
     Police titre = EnGras(p);
     titre.taille = p.taille + 2;
     return titre;
+}
+
+// Les colonnes reprises ramenées à `budget` en tout : les plus larges se
+// réduisent d'abord, jusqu'à une même borne ; leurs textes seront coupés.
+void ReduireReprises(QList<double> &largeurs, int reprises, double budget)
+{
+    double somme = 0;
+    for (int col = 0; col < reprises; ++col)
+        somme += largeurs[col];
+    if (reprises == 0 || somme <= budget)
+        return;
+    QList<double> triees = largeurs.mid(0, reprises);
+    std::sort(triees.begin(), triees.end());
+    double reste = budget;
+    double borne = LargeurMin;
+    for (qsizetype k = 0; k < triees.size(); ++k) {
+        const double part = reste / double(triees.size() - k);
+        if (triees[k] > part) {
+            borne = std::max(LargeurMin, part);
+            break;
+        }
+        reste -= triees[k];
+    }
+    for (int col = 0; col < reprises; ++col)
+        largeurs[col] = std::min(largeurs[col], borne);
+}
+
+// Largeur d'un bloc de colonnes, ramenée à la place d'une page.
+double LargeurBloc(const QList<int> &bloc, const QList<double> &largeurs, double place)
+{
+    double somme = 0;
+    for (int col : bloc)
+        somme += largeurs[col];
+    return std::min(somme, place);
+}
+
+// Les blocs répartis en pages de `place` de large (à côté des reprises),
+// de gauche à droite ; un bloc ne se partage jamais entre deux pages.
+QList<QList<int>> Trancher(const QList<QList<int>> &blocs, const QList<double> &largeurs, double place)
+{
+    QList<QList<int>> tranches;
+    QList<int> tranche;
+    double x = 0;
+    for (const QList<int> &bloc : blocs) {
+        const double l = LargeurBloc(bloc, largeurs, place);
+        if (!tranche.isEmpty() && x + l > place) {
+            tranches.append(tranche);
+            tranche.clear();
+            x = 0;
+        }
+        tranche += bloc;
+        x += l;
+    }
+    tranches.append(tranche);
+    return tranches;
 }
 
 } // namespace
@@ -153,6 +205,7 @@ GeometriePage GeometrieOrientee(const GeometriePage &paysage, Orientation orient
     std::swap(g.MargeDroite, g.MargeBas);
     std::swap(g.LargeurImpression, g.HauteurImpression);
     std::swap(g.DecalageX, g.DecalageY);
+    std::swap(g.BordX, g.BordY);
     return g;
 }
 
@@ -160,7 +213,7 @@ GeometriePage GeometrieOrientee(const GeometriePage &paysage, Orientation orient
 
 int PaginationTableauCroise::nbTranchesLignes() const
 {
-    return std::max(1, (nbLignes + lignesParPage - 1) / lignesParPage);
+    return std::max(1, int(debutsLignes.size()));
 }
 
 int PaginationTableauCroise::nbPagesTableau() const
@@ -190,12 +243,13 @@ int PaginationTableauCroise::trancheLignes(int page) const
 
 int PaginationTableauCroise::premiereLigne(int page) const
 {
-    return trancheLignes(page) * lignesParPage + 1;
+    return debutsLignes.value(trancheLignes(page), 1);
 }
 
 int PaginationTableauCroise::derniereLigne(int page) const
 {
-    return std::min(nbLignes, (trancheLignes(page) + 1) * lignesParPage);
+    const int tranche = trancheLignes(page);
+    return tranche + 1 < debutsLignes.size() ? debutsLignes[tranche + 1] - 1 : nbLignes;
 }
 
 PaginationTableauCroise PaginerTableauCroise(const TableauCroise &t, const ParametresTableauCroise &p,
@@ -238,43 +292,52 @@ PaginationTableauCroise PaginerTableauCroise(const TableauCroise &t, const Param
         const double libelle = mesures.largeur(t.cellule(t.ligneTaux(), 2), true) + 2 * RetraitX;
         pagination.largeurs[2] += std::max(0.0, libelle - largeurReprises());
     }
-    // Des colonnes reprises trop larges (noms très longs, grande police) se
-    // réduisent, les plus larges d'abord, jusqu'à une même borne ; leurs
-    // textes seront coupés.
-    if (reprises > 0 && largeurReprises() > PartReprises * W) {
-        QList<double> triees = pagination.largeurs.mid(0, reprises);
-        std::sort(triees.begin(), triees.end());
-        double reste = PartReprises * W;
-        double borne = LargeurMin;
-        for (qsizetype k = 0; k < triees.size(); ++k) {
-            const double part = reste / double(triees.size() - k);
-            if (triees[k] > part) {
-                borne = std::max(LargeurMin, part);
-                break;
-            }
-            reste -= triees[k];
-        }
-        for (int col = 0; col < reprises; ++col)
-            pagination.largeurs[col] = std::min(pagination.largeurs[col], borne);
-    }
-    // Toute autre colonne tient sur une page à côté des colonnes reprises.
-    const double place = std::max(LargeurMin, W - largeurReprises());
-    for (int col = reprises; col < colonnes; ++col)
-        pagination.largeurs[col] = std::min(pagination.largeurs[col], place);
-
-    // Tranches de colonnes : autant qu'il en tient à côté des colonnes reprises.
-    QList<int> tranche;
-    double x = largeurReprises();
+    // Les autres colonnes par blocs : chaque compétence seule, « NbMaît. » et
+    // « Bilan » ensemble (le bilan ne se lit jamais loin de son nombre).
+    QList<QList<int>> blocs;
     for (int col = reprises; col < colonnes; ++col) {
-        if (!tranche.isEmpty() && x + pagination.largeurs[col] > W) {
-            pagination.tranches.append(tranche);
-            tranche.clear();
-            x = largeurReprises();
-        }
-        tranche.append(col);
-        x += pagination.largeurs[col];
+        if (col == t.colonneBilan() && !blocs.isEmpty() && blocs.constLast().constLast() == t.colonneNbMaitrise())
+            blocs.last().append(col);
+        else
+            blocs.append(QList<int>{col});
     }
-    pagination.tranches.append(tranche);
+    // Les colonnes reprises à la largeur de leurs textes, tant que cela ne
+    // coûte aucune page de plus qu'en leur laissant 45 % de la largeur ;
+    // au-delà, leurs textes sont coupés.
+    const double naturelle = largeurReprises();
+    pagination.reprisesNaturelles = pagination.largeurs.mid(0, reprises);
+    const double plancher = PartReprises * W;
+    if (reprises > 0 && naturelle > plancher) {
+        double plusLarge = LargeurMin;
+        for (const QList<int> &bloc : blocs)
+            plusLarge = std::max(plusLarge, LargeurBloc(bloc, pagination.largeurs, W));
+        const auto nbTranches = [&](double largeur) {
+            return Trancher(blocs, pagination.largeurs, std::max(LargeurMin, W - largeur)).size();
+        };
+        const qsizetype attendu = nbTranches(plancher);
+        double bas = plancher;
+        double haut = std::max(plancher, std::min(naturelle, W - plusLarge));
+        if (nbTranches(haut) == attendu) {
+            bas = haut;
+        } else {
+            for (int k = 0; k < 40 && haut - bas > 1; ++k) {
+                const double milieu = (bas + haut) / 2;
+                (nbTranches(milieu) == attendu ? bas : haut) = milieu;
+            }
+        }
+        ReduireReprises(pagination.largeurs, reprises, bas);
+    }
+    // Tout autre bloc tient sur une page à côté des colonnes reprises.
+    const double place = std::max(LargeurMin, W - largeurReprises());
+    for (const QList<int> &bloc : blocs) {
+        double somme = 0;
+        for (int col : bloc)
+            somme += pagination.largeurs[col];
+        if (somme > place)
+            for (int col : bloc)
+                pagination.largeurs[col] *= place / somme;
+    }
+    pagination.tranches = Trancher(blocs, pagination.largeurs, place);
 
     // Lignes : sous le titre et les intitulés, au-dessus du pied de page.
     pagination.hauteurLigne = HauteurLigne(m, p.police);
@@ -282,6 +345,13 @@ PaginationTableauCroise PaginerTableauCroise(const TableauCroise &t, const Param
     const double pied = m.hauteur(p.police) + Ecart;
     const double dispo = H - pagination.hautTableau - pagination.hauteurLigne - pied;
     pagination.lignesParPage = std::max(1, int(std::floor(dispo / pagination.hauteurLigne)));
+    for (int debut = 1; debut <= pagination.nbLignes; debut += pagination.lignesParPage)
+        pagination.debutsLignes.append(debut);
+    // Jamais une ligne seule sur la dernière page (la ligne des taux loin de
+    // ses élèves) : la page d'avant en cède une.
+    if (pagination.debutsLignes.size() > 1 && pagination.lignesParPage > 1
+        && pagination.debutsLignes.constLast() == pagination.nbLignes)
+        --pagination.debutsLignes.last();
 
     // La légende : l'intitulé de chaque colonne de compétence, puis son texte.
     const int k = std::min(t.nbCompetences(), int(p.competences.size()));
@@ -296,7 +366,7 @@ PaginationTableauCroise PaginerTableauCroise(const TableauCroise &t, const Param
             pagination.legende.append({n == 0 ? t.cellule(0, 3 + j) : QString(), lignes[n]});
     }
     const double dispoLegende = H - pagination.hautTableau - m.hauteur(EnGras(p.police)) - Ecart - pied;
-    pagination.lignesLegendeParPage = std::max(1, int(std::floor(dispoLegende / m.hauteur(p.police))));
+    pagination.lignesLegendeParPage = std::max(1, int(std::floor(dispoLegende / HauteurTexte(m, p.police))));
     return pagination;
 }
 
@@ -333,7 +403,7 @@ PageDessin PageTableauCroise(const TableauCroise &t, const ParametresTableauCroi
                 dessin.texte(0, y, mesures.ajuste(ligne.intitule, true, pagination.largeurIntitules - Ecart),
                              mesures.police(true));
             dessin.texte(pagination.largeurIntitules, y, ligne.texte, p.police);
-            y += m.hauteur(p.police);
+            y += HauteurTexte(m, p.police);
         }
         return dessin;
     }
@@ -342,9 +412,27 @@ PageDessin PageTableauCroise(const TableauCroise &t, const ParametresTableauCroi
     QList<int> colonnes = pagination.colonnesReprises;
     if (!pagination.tranches.isEmpty())
         colonnes += pagination.tranches[pagination.trancheColonnes(page)];
+    // Une page qui garde du blanc à droite le rend aux colonnes reprises
+    // coupées (la dernière d'une suite de pages, souvent) : ses noms s'y lisent.
+    QList<double> largeurs = pagination.largeurs;
+    const int nbReprises = int(pagination.reprisesNaturelles.size());
+    double occupe = 0;
+    double reprisesIci = 0;
+    double naturelles = 0;
+    for (int col : colonnes)
+        occupe += largeurs[col];
+    for (int col = 0; col < nbReprises; ++col) {
+        reprisesIci += largeurs[col];
+        naturelles += pagination.reprisesNaturelles[col];
+    }
+    if (naturelles > reprisesIci && W > occupe) {
+        for (int col = 0; col < nbReprises; ++col)
+            largeurs[col] = pagination.reprisesNaturelles[col];
+        ReduireReprises(largeurs, nbReprises, std::min(naturelles, reprisesIci + W - occupe));
+    }
     QList<double> bords{0.0};
     for (int col : colonnes)
-        bords.append(bords.constLast() + pagination.largeurs[col]);
+        bords.append(bords.constLast() + largeurs[col]);
     const double largeurTableau = bords.constLast();
 
     // Les lignes de la page, sous la ligne des intitulés.

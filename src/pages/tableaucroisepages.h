@@ -20,6 +20,11 @@ class TableauCroise;
 // du milieu et de droite ; la page 4 reprend les élèves suivants à gauche.
 // Les feuilles d'un même groupe d'élèves se suivent donc et se posent côte à
 // côte. Les pages de la légende viennent en dernier.
+//
+// « NbMaît. » et « Bilan » ne se séparent jamais ; la dernière page n'a
+// jamais une ligne seule ; les colonnes des noms prennent la largeur de leurs
+// textes tant qu'aucune page ne s'ajoute, et une page qui garde du blanc le
+// leur rend.
 
 enum class Orientation { Paysage, Portrait };
 
@@ -53,14 +58,19 @@ struct PaginationTableauCroise
 {
     // Largeur de chaque colonne du tableau, en twips.
     QList<double> largeurs;
-    // Colonnes reprises à gauche de chaque page.
+    // Colonnes reprises à gauche de chaque page, et leur largeur avant
+    // réduction (une page qui a de la place la leur rend).
     QList<int> colonnesReprises;
+    QList<double> reprisesNaturelles;
     // Les autres colonnes, par largeur de page, de gauche à droite.
     QList<QList<int>> tranches;
     // Lignes sous les intitulés : élèves, taux et lignes collées en plus.
     int nbLignes = 0;
-    // Lignes que tient une page sous les intitulés (au moins une).
+    // Lignes que tient une page sous les intitulés (au moins une), et la
+    // première ligne de chaque tranche de lignes ; la dernière tranche n'a
+    // jamais une ligne seule quand une page en tient plusieurs.
     int lignesParPage = 1;
+    QList<int> debutsLignes;
     double hauteurLigne = 0;
     // Haut de la ligne des intitulés (sous le titre).
     double hautTableau = 0;

@@ -459,6 +459,10 @@ void frmLivret::redessiner()
     picFeuilleA4->fixerPage(miseEnPage_->page(c_, eleve_, e_.Logos));
     for (qsizetype k = 0; k < imgLogoEtab.size() && k < e_.Logos.size(); ++k) {
         LogoEtab *logo = imgLogoEtab[k];
+        // Jamais hors de la zone sûre, même après un changement de papier :
+        // l'écran montre le logo là où il s'imprime.
+        if (!e_.Logos[k].rect.isEmpty())
+            e_.Logos[k].rect = LogoDansLaZone(e_.Logos[k].rect, e_.Geometrie);
         const QRectF r = e_.Logos[k].rect;
         logo->echelle = Echelle;
         logo->vide = e_.Logos[k].chemin.isEmpty();
@@ -540,11 +544,8 @@ void frmLivret::creerLogo(int index)
     logo->deplacer = [this, index](QPointF d) {
         if (index >= e_.Logos.size())
             return;
-        QRectF &r = e_.Logos[index].rect;
-        const GeometriePage &g = e_.Geometrie;
-        // Le logo reste sur la feuille.
-        r.moveTo(std::clamp(r.x() + d.x(), -g.gaucheZone(), g.LargeurPapier - g.gaucheZone() - r.width()),
-                 std::clamp(r.y() + d.y(), -g.hautZone(), g.HauteurPapier - g.hautZone() - r.height()));
+        // Le logo reste dans la zone sûre du papier (redessiner l'y ramène).
+        e_.Logos[index].rect.translate(d);
         redessiner();
     };
     logo->fini = [this, index] { logoDeplace(index); };

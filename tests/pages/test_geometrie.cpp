@@ -8,6 +8,7 @@
 #include "sortiepages.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -56,6 +57,9 @@ class TestGeometrie : public QObject
     Q_OBJECT
 
 private slots:
+    // Le papier sans imprimante suit la langue : ici, A4.
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
+
     void sansImprimante()
     {
         EtatImpression e;
@@ -69,13 +73,15 @@ private slots:
         QCOMPARE(e.LargeurPage, 123);
         QVERIFY(e.OrientationImprimante.isEmpty());
         PreparerPage(e);
+        // Le papier de la langue (A4 ici) en paysage, la zone à 1 cm des bords.
+        QCOMPARE(e.Geometrie, GeometrieDuPapier(QPageSize(QPageSize::A4)));
         const GeometriePage &g = e.Geometrie;
-        QCOMPARE(g.LargeurPapier, 16000);
-        QCOMPARE(g.HauteurPapier, 11000);
-        QCOMPARE(g.MargeGauche, 360.0);
-        QCOMPARE(g.MargeHaut, 360.0);
-        QCOMPARE(g.LargeurImpression, 15280.0);
-        QCOMPARE(g.HauteurImpression, 10280.0);
+        QCOMPARE(g.LargeurPapier, 16840);
+        QCOMPARE(g.HauteurPapier, 11907);
+        QCOMPARE(g.MargeGauche, 567.0);
+        QCOMPARE(g.MargeHaut, 567.0);
+        QCOMPARE(g.LargeurImpression, 15706.0);
+        QCOMPARE(g.HauteurImpression, 10773.0);
     }
 
     void imprimanteLue_data()
@@ -198,9 +204,12 @@ private slots:
         QCOMPARE(composees, (QList<int>{1, 2, 1, 2}));
         const InfosPdf infos = LirePdf(chemin);
         QCOMPARE(infos.pages, 4);
-        // Le papier de la géométrie, en paysage.
+        // Le papier de la géométrie, en paysage : un A4 exact (842 × 595 points),
+        // avec ou sans imprimante.
         QVERIFY(std::abs(infos.taille.width() - e.Geometrie.LargeurPapier / 20.0) < 1);
         QVERIFY(std::abs(infos.taille.height() - e.Geometrie.HauteurPapier / 20.0) < 1);
+        QCOMPARE(qRound(infos.taille.width()), 842);
+        QCOMPARE(qRound(infos.taille.height()), 595);
     }
 
     // Un dossier introuvable : un message, et l'ancien fichier n'est jamais entamé.

@@ -141,7 +141,18 @@ private slots:
         QCOMPARE(l.miseEnPage->xLibelle(0), x);
         const QStringList morceaux = Morceaux(page, u"Z"_qs, x);
         QVERIFY(!morceaux.isEmpty());
-        QCOMPARE(morceaux.join(QString()), libelle);
+        if (genre == u"entier"_qs) {
+            // Sans coupure possible, il ne mord pas sur la case : plus petit,
+            // puis abrégé, sur une seule ligne.
+            QCOMPARE(morceaux.size(), 1);
+            const Operation o = Textes(page, morceaux.first()).constFirst();
+            QVERIFY(o.texte.endsWith(u"…"_qs));
+            QVERIFY(libelle.startsWith(o.texte.chopped(1)));
+            QCOMPARE(o.police.taille, police.taille * RapportTailleMin);
+            QVERIFY(l.m.largeur(o.texte, o.police) <= L);
+        } else {
+            QCOMPARE(morceaux.join(QString()), libelle);
+        }
         if (genre == u"entier"_qs || genre == u"courte"_qs) {
             QCOMPARE(morceaux.size(), 1);
         } else {

@@ -201,6 +201,7 @@ private slots:
         QCOMPARE(pagination.tranches.size(), 1);
         QCOMPARE(pagination.nbLignes, 201);  // 200 élèves et les taux
         const int attendues = (201 + pagination.lignesParPage - 1) / pagination.lignesParPage;
+        QCOMPARE(pagination.nbTranchesLignes(), attendues);
         QVERIFY(attendues > 1);
         QCOMPARE(pagination.nbPages(), attendues);
         QList<int> lignes;
@@ -209,7 +210,7 @@ private slots:
             QCOMPARE(Textes(page, u"C 1"_qs).size(), 1);
             QCOMPARE(Textes(page, u"Bilan"_qs).size(), 1);
             lignes += Numeros(page, t);
-            if (n < pagination.nbPages())
+            if (n < pagination.nbPages() - 1)
                 QCOMPARE(Noms(page).size(), pagination.lignesParPage);
             QCOMPARE(Textes(page, u"% de réussite élèves par compétence"_qs).size(),
                      n == pagination.nbPages() ? 1 : 0);
@@ -339,12 +340,14 @@ private slots:
     // Le portrait est le paysage tourné : moins de colonnes, plus de lignes par page.
     void orientation()
     {
-        const GeometriePage paysage = GeometrieSansImprimante();
+        const GeometriePage paysage = GeometrieDuPapier(QPageSize(QPageSize::A4));
         const GeometriePage portrait = GeometrieOrientee(paysage, Orientation::Portrait);
-        QCOMPARE(portrait.LargeurPapier, 11000);
-        QCOMPARE(portrait.HauteurPapier, 16000);
-        QCOMPARE(portrait.LargeurImpression, 10280.0);
-        QCOMPARE(portrait.HauteurImpression, 15280.0);
+        QCOMPARE(portrait.LargeurPapier, 11907);
+        QCOMPARE(portrait.HauteurPapier, 16840);
+        QCOMPARE(portrait.LargeurImpression, 10773.0);
+        QCOMPARE(portrait.HauteurImpression, 15706.0);
+        QCOMPARE(portrait.zoneSure(), QRectF(paysage.zoneSure().y(), paysage.zoneSure().x(),
+                                             paysage.zoneSure().height(), paysage.zoneSure().width()));
         QCOMPARE(GeometrieOrientee(paysage, Orientation::Paysage), paysage);
         Essai essai(120, 120);
         const TableauCroise t = essai.tableau();
@@ -388,6 +391,113 @@ private slots:
         const PageDessin sans = PagesTableauCroise(t, p).first();
         QCOMPARE(DuGenre(sans, Operation::Rectangle).first().y, 0.0);
         QVERIFY(DuGenre(avec, Operation::Rectangle).first().y > 0);
+    }
+
+    // « NbMaît. » et « Bilan » toujours sur la même page, quel que soit le
+    // nombre de compétences qui les précèdent, dans les deux orientations.
+    void colonnesFinalesEnsemble()
+    {
+        for (const Orientation orientation : {Orientation::Paysage, Orientation::Portrait})
+            for (int k = 1; k <= 160; ++k) {
+                Essai essai(3, k);
+                const TableauCroise t = essai.tableau();
+                Mesureur m;
+                const ParametresTableauCroise p = Parametres(orientation);
+                const PaginationTableauCroise pagination = PaginerTableauCroise(t, p, m);
+                for (int n = 1; n <= pagination.nbPagesTableau(); ++n) {
+                    const PageDessin page = PageTableauCroise(t, p, pagination, n, m);
+                    QVERIFY2(Textes(page, u"NbMaît."_qs).size() == Textes(page, u"Bilan"_qs).size(),
+                             qPrintable(u"%1 compétences, page %2"_qs.arg(k).arg(n)));
+                }
+            }
+    }
+
+    // La dernière page n'a jamais une ligne seule (la ligne des taux loin de
+    // ses élèves) : la page d'avant lui en cède une.
+    void derniereLigneJamaisSeule_data()
+    {
+        QTest::addColumn<Orientation>("orientation");
+        QTest::newRow("paysage") << Orientation::Paysage;
+        QTest::newRow("portrait") << Orientation::Portrait;
+    }
+    void derniereLigneJamaisSeule()
+    {
+        QFETCH(Orientation, orientation);
+        Mesureur m;
+        const ParametresTableauCroise p = Parametres(orientation);
+        const int parPage = PaginerTableauCroise(Essai(3, 2).tableau(), p, m).lignesParPage;
+        QVERIFY(parPage > 3);
+        for (int eleves = parPage - 2; eleves <= 2 * parPage + 1; ++eleves) {
+            Essai essai(eleves, 2);
+            const TableauCroise t = essai.tableau();
+            const PaginationTableauCroise pagination = PaginerTableauCroise(t, p, m);
+            QList<int> lignes;
+            for (int n = 1; n <= pagination.nbPages(); ++n) {
+                const PageDessin page = PageTableauCroise(t, p, pagination, n, m);
+                const int ici = int(Numeros(page, t).size())
+                                + int(Textes(page, u"% de réussite élèves par compétence"_qs).size());
+                QVERIFY(ici <= parPage);
+                QVERIFY2(pagination.nbPages() == 1 || ici >= 2, qPrintable(u"%1 élèves, page %2"_qs.arg(eleves).arg(n)));
+                lignes += Numeros(page, t);
+            }
+            // Aucun élève perdu ni répété.
+            QCOMPARE(lignes.size(), eleves);
+            QCOMPARE(lignes.constLast(), eleves);
+        }
+    }
+
+    // Les colonnes des noms prennent la largeur de leurs textes tant que la
+    // page a la place : un nom long n'est pas coupé quand il reste du blanc.
+    void nomsALaLargeurDeLeurTexte()
+    {
+        Essai essai(5, 3);
+        for (int n = 1; n <= 5; ++n) {
+            essai.c.Eleves[n].Nom = u"DE LA TOUR D'AUVERGNE-LAURAGUAIS"_qs;
+            essai.c.Eleves[n].Prenom = u"Marie-Bérénice %1"_qs.arg(n);
+        }
+        const TableauCroise t = essai.tableau();
+        Mesureur m;
+        const ParametresTableauCroise p = Parametres(Orientation::Portrait);
+        const PaginationTableauCroise pagination = PaginerTableauCroise(t, p, m);
+        const double W = p.geometrie.LargeurImpression;
+        QVERIFY2(pagination.largeurs[0] + pagination.largeurs[1] + pagination.largeurs[2] > 0.45 * W,
+                 "les colonnes reprises passent la part qu'on leur laissait avant (le cas à montrer)");
+        QCOMPARE(pagination.tranches.size(), 1);
+        const PageDessin page = PageTableauCroise(t, p, pagination, 1, m);
+        for (int n = 1; n <= 5; ++n)
+            QVERIFY2(Texte(page, u"DE LA TOUR D'AUVERGNE-LAURAGUAIS Marie-Bérénice %1"_qs.arg(n)),
+                     qPrintable(page.textes().join(u" | "_qs)));
+
+        // Plus de colonnes qu'une page n'en tient : un nom n'est coupé que sur
+        // une page pleine ; une page qui garde du blanc le rend aux noms.
+        for (int k = 10; k <= 60; k += 5) {
+            Essai suite(5, k);
+            for (int n = 1; n <= 5; ++n)
+                suite.c.Eleves[n].Nom = u"DE LA TOUR D'AUVERGNE-LAURAGUAIS Marie-Bérénice-Alexandrine"_qs;
+            const TableauCroise ts = suite.tableau();
+            const PaginationTableauCroise ps = PaginerTableauCroise(ts, p, m);
+            QVERIFY(ps.tranches.size() > 1);
+            for (int n = 1; n <= ps.nbPagesTableau(); ++n) {
+                const PageDessin page = PageTableauCroise(ts, p, ps, n, m);
+                const auto nom = std::find_if(page.operations.cbegin(), page.operations.cend(), [](const Operation &o) {
+                    return o.texte.startsWith(u"DE LA TOUR"_qs);
+                });
+                QVERIFY(nom != page.operations.cend());
+                const double largeurTableau = DuGenre(page, Operation::Rectangle).constFirst().l;
+                QVERIFY2(!nom->texte.endsWith(u"…"_qs) || largeurTableau > W - 1,
+                         qPrintable(u"%1 compétences, page %2 : %3"_qs.arg(k).arg(n).arg(largeurTableau)));
+            }
+        }
+
+        // Avec bien plus de colonnes, les noms gardent au moins 45 % de la
+        // largeur, et sont coupés plutôt que d'ajouter des pages.
+        Essai large(5, 200);
+        for (int n = 1; n <= 5; ++n)
+            large.c.Eleves[n].Nom = QString(u'W').repeated(80);
+        const PaginationTableauCroise p2 = PaginerTableauCroise(large.tableau(), p, m);
+        const double reprises = p2.largeurs[0] + p2.largeurs[1] + p2.largeurs[2];
+        QVERIFY(reprises >= 0.45 * W - 1);
+        QVERIFY(reprises < W - 280);
     }
 
     // Des lignes collées au-delà des élèves s'impriment aussi.

@@ -8,6 +8,8 @@
 #include "etatimpression.h"
 #include "views/frmimp.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QtTest>
 
 // Une imprimante A4 imaginaire (ou aucune).
@@ -76,4 +78,31 @@ inline auto ChoixImpression(int debut, int fin, int copies, int *ouvertures = nu
         e.ImpressionValidee = true;
         return true;
     };
+}
+
+// Nombre de pages d'un PDF.
+inline int PagesDuPdf(const QString &chemin)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    return int(QString::fromLatin1(f.readAll()).count(QRegularExpression(u"/Type\\s*/Page(?!s)"_qs)));
+}
+
+// Largeur et hauteur de la première page du PDF, en points.
+inline QSizeF PapierDuPdf(const QString &chemin)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const auto trouve = QRegularExpression(u"/MediaBox\\s*\\[\\s*0\\s+0\\s+([\\d.]+)\\s+([\\d.]+)"_qs)
+                            .match(QString::fromLatin1(f.readAll()));
+    return trouve.hasMatch() ? QSizeF(trouve.captured(1).toDouble(), trouve.captured(2).toDouble()) : QSizeF();
+}
+
+// Un A4 (842 × 595 points), en paysage ou en portrait.
+inline bool EstA4(const QSizeF &points, bool paysage)
+{
+    const QSize arrondi = points.toSize();
+    return arrondi == (paysage ? QSize(842, 595) : QSize(595, 842));
 }

@@ -6,6 +6,7 @@
 #include "help/frmaide.h"
 #include "help/impressionaide.h"
 #include "help/textesaide.h"
+#include "pagesessai.h"
 #include "repertoires.h"
 
 #include <QClipboard>
@@ -536,6 +537,9 @@ private slots:
         if (ecrit) {
             QVERIFY(Lire(chemin).startsWith("%PDF"));
             QVERIFY(dialogues.messages.isEmpty());
+            // Le papier de la langue, en paysage : A4 ici.
+            if (QLocale().measurementSystem() != QLocale::ImperialUSSystem)
+                QVERIFY(EstA4(PapierDuPdf(chemin), true));
         } else if (nom.isEmpty()) {
             QVERIFY(dialogues.messages.isEmpty());
             QCOMPARE(QDir(dossier.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());

@@ -5,6 +5,7 @@
 #include "controles.h"
 #include "dialoguesscriptes.h"
 #include "environnement.h"
+#include "geometrie.h"
 #include "listeclasse.h"
 #include "pagesessai.h"
 #include "views/frmliste.h"
@@ -14,23 +15,12 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <memory>
-
-namespace {
-
-int PagesDuPdf(const QString &chemin)
-{
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    return int(QString::fromLatin1(f.readAll()).count(QRegularExpression(u"/Type\\s*/Page(?!s)"_qs)));
-}
-
-} // namespace
 
 class TestFrmListe : public QObject
 {
@@ -73,6 +63,8 @@ class TestFrmListe : public QObject
     }
 
 private slots:
+    // Sans imprimante, le papier suit la langue : A4 en France.
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
     void cleanup() { fenetre_.reset(); }
 
     void sansImprimante()
@@ -85,13 +77,13 @@ private slots:
         QVERIFY(!polices->isEnabled());
         QCOMPARE(polices->itemText(0), u" Pas d'imprimante"_qs);
         QCOMPARE(polices->itemText(1), u" Autre police"_qs);
-        // Le papier de repli à l'échelle du fond.
-        QCOMPARE(e_.Geometrie.LargeurPapier, 16000);
-        QCOMPARE(e_.Geometrie.HauteurImpression, 10280.0);
+        // Le papier de la langue (A4 ici), à l'échelle du fond.
+        const GeometriePage &g = e_.Geometrie;
+        QCOMPARE(g, GeometrieDuPapier(QPageSize(QPageSize::A4)));
         auto *feuille = fenetre_->feuille();
-        QVERIFY(std::abs(feuille->height() - 11000 * fenetre_->echelle()) <= 1);
-        QVERIFY(std::abs(feuille->width() - 16000 * fenetre_->echelle()) <= 1);
-        QVERIFY(std::abs(controle<QWidget>("picImp")->width() - 15280 * fenetre_->echelle()) <= 1);
+        QVERIFY(std::abs(feuille->height() - g.HauteurPapier * fenetre_->echelle()) <= 1);
+        QVERIFY(std::abs(feuille->width() - g.LargeurPapier * fenetre_->echelle()) <= 1);
+        QVERIFY(std::abs(controle<QWidget>("picImp")->width() - g.LargeurImpression * fenetre_->echelle()) <= 1);
         // Une page : compteur « 1 / 1 », les deux boutons éteints.
         QCOMPARE(controle<QLabel>("lblCptPage")->text(), u"1 / 1"_qs);
         QVERIFY(!controle<QPushButton>("cmdPrecedente")->isEnabled());
@@ -183,6 +175,8 @@ private slots:
         QCOMPARE(dialogues_.nomsProposes, QList<QString>{u"Liste 6A.pdf"_qs});
         QVERIFY(QFileInfo(dialogues_.dossiersProposes.constFirst()).isDir());
         QCOMPARE(PagesDuPdf(chemin), 2);
+        // Sur du vrai papier : un A4 en paysage.
+        QVERIFY(EstA4(PapierDuPdf(chemin), true));
         QVERIFY(dialogues_.messages.isEmpty());
     }
 

@@ -266,9 +266,10 @@ private slots:
         dialogues_.fichiers.enqueue(chemin);
         cliquer("cmdPdf");
         QCOMPARE(dialogues_.nomsProposes, QList<QString>{u"Livrets 6A.pdf"_qs});
-        QFile f(chemin);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromLatin1(f.readAll()).count(QRegularExpression(u"/Type\\s*/Page(?!s)"_qs)), 5);
+        QCOMPARE(PagesDuPdf(chemin), 5);
+        // Sans imprimante, le papier de la langue : A4 en France, en paysage.
+        if (QLocale().measurementSystem() != QLocale::ImperialUSSystem)
+            QVERIFY(EstA4(PapierDuPdf(chemin), true));
     }
 
     // Un logo : posé, son image choisie, dessiné comme sur papier, gardé pour la session.
