@@ -1,7 +1,8 @@
 // Ce que voit un lecteur d'écran : chaque fenêtre du programme est parcourue
-// par son arbre d'accessibilité ; un contrôle interactif sans nom, ou une zone
-// de saisie sans étiquette, fait échouer le test. Toute nouvelle fenêtre
-// s'ajoute à la table `fenetres`.
+// par son arbre d'accessibilité ; un contrôle interactif ou qui prend le focus
+// sans nom, une zone de saisie ou une liste déroulante sans étiquette liée, une
+// liste sans nom à elle, fait échouer le test. Toute nouvelle fenêtre s'ajoute
+// à la table `fenetres`.
 
 #include "bancprof.h"
 #include "environnement.h"
@@ -25,6 +26,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QMultiHash>
 #include <QLabel>
@@ -68,13 +70,16 @@ bool EstInteractif(QAccessible::Role role)
     }
 }
 
+// Une zone de saisie ou une liste déroulante a son étiquette liée (setBuddy) :
+// un nom donné ne suffit pas. Sous Linux, le nom d'une liste déroulante est le
+// texte choisi (« Paysage », sans dire de quoi), et c'est par l'étiquette que
+// les lecteurs d'écran présentent une zone.
 bool AUneEtiquette(QAccessibleInterface *champ)
 {
     for (const auto &relation : champ->relations(QAccessible::Label))
-        if (relation.first && !relation.first->text(QAccessible::Name).isEmpty())
+        if (relation.first && !relation.first->text(QAccessible::Name).trimmed().isEmpty())
             return true;
-    // Un nom donné exprès (setAccessibleName) vaut une étiquette.
-    return champ->object() && !qobject_cast<QWidget *>(champ->object())->accessibleName().isEmpty();
+    return false;
 }
 
 // Les défauts de l'arbre sous `interface` : un par ligne, avec son chemin.
@@ -91,15 +96,26 @@ void Parcourir(QAccessibleInterface *interface, const QString &chemin, QStringLi
         ici += QString::number(int(interface->role()), 16);
     // Les cases vides de la grille (ligne sans élève) n'ont rien à dire.
     const bool caseVide = interface->role() == QAccessible::Cell && !interface->object() && nom.isEmpty();
-    if (EstInteractif(interface->role()) && nom.isEmpty() && !caseVide)
+    if ((EstInteractif(interface->role()) || etat.focusable) && nom.isEmpty() && !caseVide)
         defauts << ici + QStringLiteral(" : contrôle sans nom");
-    if (interface->role() == QAccessible::EditableText && !AUneEtiquette(interface))
-        defauts << ici + QStringLiteral(" : zone de saisie sans étiquette");
-    // Une liste déroulante n'a pas à montrer ses éléments fermés.
-    if (interface->role() == QAccessible::ComboBox)
+    if ((interface->role() == QAccessible::EditableText || interface->role() == QAccessible::ComboBox)
+        && !AUneEtiquette(interface))
+        defauts << ici + QStringLiteral(" : zone de saisie sans étiquette (« %1 »)").arg(nom);
+    auto *liste = qobject_cast<QComboBox *>(interface->object());
+    if (!liste) {
+        for (int k = 0; k < interface->childCount(); ++k)
+            Parcourir(interface->child(k), ici, defauts, profondeur + 1);
         return;
-    for (int k = 0; k < interface->childCount(); ++k)
-        Parcourir(interface->child(k), ici, defauts, profondeur + 1);
+    }
+    // Une liste déroulante a aussi son nom à elle : celui que disent les
+    // lecteurs d'écran quand elle est vide, ou qui ne lisent que les noms.
+    if (liste->accessibleName().isEmpty())
+        defauts << ici + QStringLiteral(" : liste sans nom propre");
+    // Ses éléments fermés ne se lisent pas ; sa zone de saisie, si elle en a
+    // une, se lit comme les autres.
+    if (liste->lineEdit())
+        Parcourir(QAccessible::queryAccessibleInterface(liste->lineEdit()), ici + u"/saisie"_qs, defauts,
+                  profondeur + 1);
 }
 
 // Rapport de contraste de deux couleurs, au sens des règles d'accessibilité (WCAG).
@@ -271,12 +287,14 @@ private slots:
                 w.show();
                 auto *grille = w.findChild<QTableView *>(u"MSFlexGrid1"_qs);
                 grille->edit(grille->model()->index(0, 3));
-                // L'éditeur de la case n'est pas dans l'arbre du tableau : lu à part.
+                // L'éditeur de la case n'est pas dans l'arbre du tableau : lu à
+                // part. Posé sur la case, il n'a pas d'étiquette à côté de lui,
+                // mais un nom qui n'est pas son texte.
                 auto *editeur = w.findChild<QLineEdit *>(u"txtSituation"_qs);
                 QVERIFY(editeur);
-                QStringList defauts;
-                Parcourir(QAccessible::queryAccessibleInterface(editeur), u"txtSituation"_qs, defauts);
-                QVERIFY2(defauts.isEmpty(), qPrintable(defauts.join(u'\n')));
+                QAccessibleInterface *saisie = QAccessible::queryAccessibleInterface(editeur);
+                QVERIFY(!saisie->text(QAccessible::Name).isEmpty());
+                QVERIFY(saisie->text(QAccessible::Name) != saisie->text(QAccessible::Value));
             }
             verifier(&w);
         } else if (fenetre == u"frmFusion"_qs) {
