@@ -1,4 +1,5 @@
 #include "commun/accessibilite.h"
+#include "commun/clavier.h"
 #include "commun/dialogues.h"
 #include "compet.h"
 #include "lignedecommande.h"
@@ -41,6 +42,7 @@ int main(int argc, char *argv[])
         QApplication::installTranslator(&traductionQt);
 
     InstallerAccessibilite();
+    InstallerToucheEntree();
 
     Compet c;
     InitialiserRepertoires(c);

@@ -56,6 +56,7 @@ inline void PreparerEnvironnementTest()
 
 #if defined(QT_WIDGETS_LIB)
 #include "commun/accessibilite.h"
+#include "commun/clavier.h"
 
 #include <QApplication>
 
@@ -69,6 +70,7 @@ inline void PreparerEnvironnementTest()
         QApplication app(argc, argv);                                                                                  \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                                       \
         InstallerAccessibilite();                                                                                      \
+        InstallerToucheEntree();                                                                                       \
         Classe test;                                                                                                   \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
         return QTest::qExec(&test, argc, argv);                                                                        \

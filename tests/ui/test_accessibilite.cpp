@@ -465,6 +465,80 @@ private slots:
         QCOMPARE(ordre.mid(0, attendu.size()), attendu);
     }
 
+    // Entrée, ou celle du pavé numérique, actionne le bouton qui a le focus, quel
+    // qu'il soit et quelle que soit sa fenêtre ; dans une boîte de dialogue, pas
+    // son bouton par défaut à sa place.
+    void boutonsAEntree_data()
+    {
+        QTest::addColumn<QString>("fenetre");
+        QTest::addColumn<QString>("bouton");
+        QTest::addColumn<bool>("pave");
+        QTest::newRow("nouvelle classe") << u"frmSaisieProf"_qs << u"cmdAjouterClasse"_qs << false;
+        QTest::newRow("nouvelle classe, pavé") << u"frmSaisieProf"_qs << u"cmdAjouterClasse"_qs << true;
+        QTest::newRow("bulletin de l'aide") << u"frmAide"_qs << u"cmdBO_1"_qs << false;
+        QTest::newRow("tri du tableau croisé") << u"frmExploit"_qs << u"cmdValiderTri"_qs << true;
+        QTest::newRow("fermer les résultats") << u"frmListe"_qs << u"cmdFermer"_qs << false;
+        QTest::newRow("quitter") << u"frmDem2"_qs << u"cmdQuitter"_qs << true;
+    }
+
+    void boutonsAEntree()
+    {
+        QFETCH(QString, fenetre);
+        QFETCH(QString, bouton);
+        QFETCH(bool, pave);
+        Compet c;
+        c.RepProgramme = QStringLiteral(TESSERA_SHARE_DIR);
+        EtatImpression e;
+        ImprimanteEssai(e, true);
+        std::unique_ptr<QWidget> locale;
+        QWidget *w = nullptr;
+        if (fenetre == u"frmSaisieProf"_qs) {
+            w = &ouvrir(fichierEssai());
+            controle<QComboBox>("cmbClasse")->setEditText(u"4C"_qs);
+        } else if (fenetre == u"frmAide"_qs) {
+            auto *aide = new frmAide(c, dialogues_);
+            aide->fixerTexte(TexteAideProfesseur(), false);
+            locale.reset(w = aide);
+        } else if (fenetre == u"frmExploit"_qs) {
+            ReferentielPages(c);
+            ConstruireDomaines(c);
+            ClasseEssai(c, 4);
+            auto *exploit = new frmExploit(c, dialogues_, e);
+            exploit->findChild<QListWidget *>(u"lstClasses"_qs)->item(0)->setCheckState(Qt::Checked);
+            exploit->findChild<QListWidget *>(u"lstDomaines"_qs)->item(0)->setCheckState(Qt::Checked);
+            locale.reset(w = exploit);
+        } else if (fenetre == u"frmListe"_qs) {
+            ReferentielPages(c);
+            ClasseEssai(c, 4);
+            locale.reset(w = new frmListe(c, dialogues_, e));
+        } else if (fenetre == u"frmDem2"_qs) {
+            locale.reset(w = new frmDem2(c, dialogues_, QString()));
+        }
+        QVERIFY(w);
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto *cible = w->findChild<QPushButton *>(bouton);
+        QVERIFY(cible);
+        cible->setFocus();
+        QVERIFY(cible->hasFocus());
+        QSignalSpy clics(cible, &QPushButton::clicked);
+        QTest::keyClick(cible, pave ? Qt::Key_Enter : Qt::Key_Return, pave ? Qt::KeypadModifier : Qt::NoModifier);
+        QCOMPARE(clics.count(), 1);
+        // Ce que le bouton fait, et rien d'autre.
+        if (fenetre == u"frmSaisieProf"_qs) {
+            QCOMPARE(controle<QComboBox>("cmbClasse")->currentText(), u"4C"_qs);
+            QVERIFY(controle<QComboBox>("cmbClasse")->findText(u"6A"_qs) >= 0);
+            QVERIFY(c_.DocumentModifie);
+        } else if (fenetre == u"frmAide"_qs) {
+            QVERIFY(w->isVisible());  // OK, le bouton par défaut, n'a pas fermé l'aide
+        } else if (fenetre == u"frmExploit"_qs) {
+            QVERIFY(w->findChild<QTableView *>(u"MSFlexGrid1"_qs)->model()->rowCount() > 0);
+        } else if (fenetre == u"frmListe"_qs) {
+            QVERIFY(!w->isVisible());
+        }
+    }
+
     void eleveAuClavier()
     {
         // La connexion d'un élève : option, classe, nom, date, Entrée.
