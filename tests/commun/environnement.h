@@ -57,6 +57,7 @@ inline void PreparerEnvironnementTest()
 #if defined(QT_WIDGETS_LIB)
 #include "commun/accessibilite.h"
 #include "commun/clavier.h"
+#include "commun/francais.h"
 
 #include <QApplication>
 
@@ -69,6 +70,7 @@ inline void PreparerEnvironnementTest()
             qputenv("QT_QPA_PLATFORM", "offscreen");                                                                   \
         QApplication app(argc, argv);                                                                                  \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                                       \
+        InstallerFrancais();                                                                                           \
         InstallerAccessibilite();                                                                                      \
         InstallerToucheEntree();                                                                                       \
         Classe test;                                                                                                   \
