@@ -1,5 +1,7 @@
 #include "commun/accessibilite.h"
+#include "commun/clavier.h"
 #include "commun/dialogues.h"
+#include "commun/francais.h"
 #include "documentouvert.h"
 #include "lignedecommande.h"
 #include "repertoires.h"
@@ -7,8 +9,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
@@ -35,12 +35,9 @@ int main(int argc, char *argv[])
     if (ligne.commande != Commande::Lancer)
         return RepondreEnLigne(ligne);
 
-    // Boîtes de dialogue standard de Qt en français ; sans le fichier, elles restent en anglais.
-    QTranslator traductionQt;
-    if (traductionQt.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&traductionQt);
-
+    InstallerFrancais();
     InstallerAccessibilite();
+    InstallerToucheEntree();
 
     // Le document ouvert et son propriétaire, pour toute la vie du programme.
     DocumentOuvert document;

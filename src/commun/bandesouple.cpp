@@ -1,5 +1,6 @@
 #include "bandesouple.h"
 
+#include <QLabel>
 #include <QWidget>
 
 BandeSouple::BandeSouple(QWidget *parent) : QLayout(parent) {}
@@ -60,9 +61,9 @@ QSize BandeSouple::minimumSize() const
     // Le plus large des contrôles : en dessous, même seul sur sa ligne, il
     // serait coupé.
     QSize taille;
-    for (const QLayoutItem *element : elements_)
-        if (!element->isEmpty())
-            taille = taille.expandedTo(element->minimumSize());
+    for (qsizetype k = 0; k < elements_.size(); ++k)
+        if (!elements_[k]->isEmpty())
+            taille = taille.expandedTo(QSize(largeurInseparable(k, true), elements_[k]->minimumSize().height()));
     const QMargins marges = contentsMargins();
     return taille + QSize(marges.left() + marges.right(), marges.top() + marges.bottom());
 }
@@ -91,6 +92,19 @@ void BandeSouple::setGeometry(const QRect &rect)
     disposer(rect, false);
 }
 
+int BandeSouple::largeurInseparable(qsizetype k, bool minimale) const
+{
+    const auto largeur = [minimale](const QLayoutItem *element) {
+        return minimale ? element->minimumSize().width() : element->sizeHint().width();
+    };
+    int total = largeur(elements_[k]);
+    const auto *etiquette = qobject_cast<const QLabel *>(elements_[k]->widget());
+    if (etiquette && etiquette->buddy() && k + 1 < elements_.size() && !elements_[k + 1]->isEmpty()
+        && elements_[k + 1]->widget() == etiquette->buddy())
+        total += qMax(0, spacing()) + espacesAvant_[k + 1] + largeur(elements_[k + 1]);
+    return total;
+}
+
 int BandeSouple::disposer(const QRect &rect, bool simuler) const
 {
     const QRect zone = rect.marginsRemoved(contentsMargins());
@@ -98,6 +112,15 @@ int BandeSouple::disposer(const QRect &rect, bool simuler) const
     int x = zone.x();
     int y = zone.y();
     int hauteurLigne = 0;
+    // Les éléments de la ligne en cours, posés une fois sa hauteur connue :
+    // centrés sur elle, une étiquette est à la hauteur de sa liste.
+    QList<QPair<QLayoutItem *, QRect>> ligne;
+    const auto poserLigne = [&] {
+        if (!simuler)
+            for (const auto &[element, place] : std::as_const(ligne))
+                element->setGeometry(place.translated(0, (hauteurLigne - place.height()) / 2));
+        ligne.clear();
+    };
     bool debutDeLigne = true;
     for (qsizetype k = 0; k < elements_.size(); ++k) {
         QLayoutItem *element = elements_[k];
@@ -105,19 +128,20 @@ int BandeSouple::disposer(const QRect &rect, bool simuler) const
             continue;
         const QSize taille = element->sizeHint();
         int avant = debutDeLigne ? 0 : ecart + espacesAvant_[k];
-        if (!debutDeLigne && x + avant + taille.width() > zone.right() + 1) {
+        if (!debutDeLigne && x + avant + largeurInseparable(k, false) > zone.right() + 1) {
+            poserLigne();
             x = zone.x();
             y += hauteurLigne + ecart;
             hauteurLigne = 0;
             avant = 0;
         }
         x += avant;
-        if (!simuler)
-            element->setGeometry(QRect(QPoint(x, y), taille));
+        ligne.append({element, QRect(QPoint(x, y), taille)});
         x += taille.width();
         hauteurLigne = qMax(hauteurLigne, taille.height());
         debutDeLigne = false;
     }
+    poserLigne();
     const QMargins marges = contentsMargins();
     return y + hauteurLigne - rect.y() + marges.bottom();
 }

@@ -7,7 +7,8 @@
 // pour la tenir sur une seule : sur un écran de 1280 pixels, ou agrandi à
 // 200 %, aucun bouton ne sort de la fenêtre. Les contrôles gardent leur
 // taille naturelle, de gauche à droite puis de haut en bas, dans l'ordre où
-// ils ont été ajoutés (celui de la tabulation).
+// ils ont été ajoutés (celui de la tabulation) ; une étiquette reste sur la
+// ligne de ce qu'elle nomme (son compagnon, ajouté juste après elle).
 class BandeSouple : public QLayout
 {
 public:
@@ -32,6 +33,8 @@ private:
     // Place les contrôles dans `rect` (sans rien bouger si `simuler`) ; rend
     // la hauteur occupée.
     int disposer(const QRect &rect, bool simuler) const;
+    // La largeur de l'élément `k`, et de son compagnon s'il en a un.
+    int largeurInseparable(qsizetype k, bool minimale) const;
 
     QList<QLayoutItem *> elements_;
     QList<int> espacesAvant_; // par élément

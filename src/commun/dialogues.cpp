@@ -1,5 +1,6 @@
 #include "dialogues.h"
 
+#include "francais.h"
 #include "sauvegardes.h"
 
 #include <QFileDialog>
@@ -55,6 +56,7 @@ QString DialoguesQt::fichierAEnregistrer(QWidget *parent, const QString &titre, 
                                          const QString &nomPropose, const QString &filtre, const QString &extension)
 {
     QFileDialog boite(parent, titre, dossier, filtre);
+    FranciserBoiteFichiers(boite);
     boite.setAcceptMode(QFileDialog::AcceptSave);
     boite.setFileMode(QFileDialog::AnyFile);
     boite.setDefaultSuffix(extension);
@@ -72,6 +74,7 @@ QString DialoguesQt::fichierAOuvrir(QWidget *parent, const QString &titre, const
                                     const QStringList &filtres, int *filtreChoisi)
 {
     QFileDialog boite(parent, titre, dossier);
+    FranciserBoiteFichiers(boite);
     boite.setAcceptMode(QFileDialog::AcceptOpen);
     boite.setFileMode(QFileDialog::ExistingFile);
     boite.setNameFilters(filtres);

@@ -23,6 +23,16 @@ inline QLabel *Etiquette(QWidget *parent, const QString &nom, const QString &tex
     return etiquette;
 }
 
+// Une étiquette que l'écran ne montre pas, pour les lecteurs d'écran : elle
+// relie à son nom une zone que la fenêtre ne légende pas à côté d'elle, ou dont
+// l'étiquette visible nomme le contenant (la saisie d'une liste modifiable).
+inline QLabel *EtiquetteInvisible(QWidget *compagnon, const QString &texte)
+{
+    auto *etiquette = Etiquette(compagnon->parentWidget(), QString(), texte, compagnon);
+    etiquette->hide();
+    return etiquette;
+}
+
 // Une explication qui passe à la ligne ne sépare pas les guillemets de leur texte.
 inline QString Insecables(QString texte)
 {

@@ -48,6 +48,7 @@ ChoixDossier::ChoixDossier(QWidget *parent) : QObject(parent)
     drvList_ = Nommer(new QComboBox(parent), QStringLiteral("drvList"));
     drvList_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     drvList_->setMinimumContentsLength(16);
+    drvList_->setAccessibleName(QStringLiteral("Volume"));
 
     modele_ = new QFileSystemModel(this);
     modele_->setObjectName(QStringLiteral("modeleDossiers"));

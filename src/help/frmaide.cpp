@@ -86,6 +86,7 @@ void frmAide::construireFenetre()
     txtAide->setFocusPolicy(Qt::StrongFocus);
     txtAide->setTabChangesFocus(true);
     txtAide->setAccessibleName(QStringLiteral("Texte de l'aide"));
+    EtiquetteInvisible(txtAide, txtAide->accessibleName());
     txtAide->setTabStopDistance(enPixels(TwipsParCm));
 
     for (int k = 0; k < 4; ++k) {

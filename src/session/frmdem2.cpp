@@ -139,6 +139,8 @@ void frmDem2::ConstruireFenetre()
     lblNomEleve =
         NouvelleEtiquette(this, QStringLiteral("lblNomEleve"), QStringLiteral("Sélectionner vos nom et prénom"));
     cmbNomEleve = Nommer(new QComboBox(this), QStringLiteral("cmbNomEleve"));
+    cmbClasse->setAccessibleName(QStringLiteral("Classe"));
+    cmbNomEleve->setAccessibleName(QStringLiteral("Nom et prénom"));
     for (QComboBox *liste : {cmbClasse, cmbNomEleve}) {
         liste->setEditable(false);
         // Largeur fixe : elle ne doit pas dépendre de la classe choisie.

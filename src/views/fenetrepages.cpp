@@ -131,6 +131,10 @@ void FenetrePages::construire(const QString &nom, const QString &titre, const QL
     cmbOrient->setToolTip(QStringLiteral("Les pages s'impriment toujours en paysage"));
     cmbOrient->addItem(QStringLiteral("Paysage"));
     cmbOrient->setEnabled(false);
+    // Sous Linux, une liste déroulante ne dit que son texte : c'est l'étiquette
+    // liée qui dit aux lecteurs d'écran ce qu'elle choisit.
+    auto *lblPolices = Etiquette(picMenuLivret, QStringLiteral("lblPolices"), QStringLiteral("Police :"), cmbPolices);
+    auto *lblOrient = Etiquette(picMenuLivret, QStringLiteral("lblOrient"), QStringLiteral("Orientation :"), cmbOrient);
     cmdConfigurer = Bouton(picMenuLivret, QStringLiteral("cmdConfigurer"), QStringLiteral("Imp&rimante"),
                            QStringLiteral("Configurer les choix d'impression"));
     cmdCopier = Bouton(picMenuLivret, QStringLiteral("cmdCopier"), QStringLiteral("&Copier"),
@@ -145,7 +149,7 @@ void FenetrePages::construire(const QString &nom, const QString &titre, const QL
                      QStringLiteral("Afficher l'aide"));
     cmdFermer = Bouton(picMenuLivret, QStringLiteral("cmdFermer"), QStringLiteral("&Fermer"),
                        QStringLiteral("Fermer la fenêtre d'affichage"));
-    for (QWidget *w : std::initializer_list<QWidget *>{cmbPolices, cmbOrient, cmdConfigurer, cmdCopier, cmdColler,
+    for (QWidget *w : std::initializer_list<QWidget *>{lblPolices, cmbPolices, lblOrient, cmbOrient, cmdConfigurer, cmdCopier, cmdColler,
                                                         cmdImprimer, cmdPdf, cmdAide, cmdFermer})
         bande_->addWidget(w);
 

@@ -154,6 +154,9 @@ void frmSaisie::construireFenetre()
     cmbProgramme = Nommer(new QComboBox(this), QStringLiteral("cmbProgramme"));
     cmbDomaine = Nommer(new QComboBox(this), QStringLiteral("cmbDomaine"));
     cmbClasse = Nommer(new QComboBox(this), QStringLiteral("cmbClasse"));
+    cmbProgramme->setAccessibleName(QStringLiteral("Programme"));
+    cmbDomaine->setAccessibleName(QStringLiteral("Domaine"));
+    cmbClasse->setAccessibleName(QStringLiteral("Classe"));
     lblNbCompV = Nommer(new QLabel(this), QStringLiteral("lblNbCompV"));
     lblCommentDomaine = Nommer(new QLabel(this), QStringLiteral("lblCommentDomaine"));
     lblNbCompV->setToolTip(QStringLiteral("Compétences du domaine / compétences comptées du programme"));
@@ -207,6 +210,9 @@ void frmSaisie::construireFenetre()
     defilement_ = Nommer(new QScrollArea(this), QStringLiteral("defilement"));
     defilement_->setFrameShape(QFrame::NoFrame);
     defilement_->setWidgetResizable(true);
+    // Sans cadre, la zone prise au clavier ne se verrait pas ; le contrôle qui
+    // a le focus, lui, est toujours amené dans la vue.
+    defilement_->setFocusPolicy(Qt::NoFocus);
     defilement_->setWidget(contenu);
     auto *cadre = new QVBoxLayout(this);
     cadre->setContentsMargins(0, 0, 0, 0);

@@ -65,6 +65,7 @@ void frmSaisieProf::construireClasses()
     // Pas de complétion : taper « 3 » ne doit pas devenir « 3A ».
     cmbClasse->setCompleter(nullptr);
     cmbClasse->lineEdit()->setAccessibleName(QStringLiteral("Classe"));
+    EtiquetteInvisible(cmbClasse->lineEdit(), QStringLiteral("Classe"));
     cmdAjouterClasse = Bouton(this, QStringLiteral("cmdAjouterClasse"), QStringLiteral("A&jouter"),
                               QStringLiteral("Créer une classe du nom tapé"));
     // « Enlever », « Copier » et « Coller » n'ont pas de raccourci Alt : toutes

@@ -56,6 +56,8 @@ inline void PreparerEnvironnementTest()
 
 #if defined(QT_WIDGETS_LIB)
 #include "commun/accessibilite.h"
+#include "commun/clavier.h"
+#include "commun/francais.h"
 
 #include <QApplication>
 
@@ -68,7 +70,9 @@ inline void PreparerEnvironnementTest()
             qputenv("QT_QPA_PLATFORM", "offscreen");                                                                   \
         QApplication app(argc, argv);                                                                                  \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                                       \
+        InstallerFrancais();                                                                                           \
         InstallerAccessibilite();                                                                                      \
+        InstallerToucheEntree();                                                                                       \
         Classe test;                                                                                                   \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
         return QTest::qExec(&test, argc, argv);                                                                        \

@@ -1,7 +1,8 @@
 // Ce que voit un lecteur d'écran : chaque fenêtre du programme est parcourue
-// par son arbre d'accessibilité ; un contrôle interactif sans nom, ou une zone
-// de saisie sans étiquette, fait échouer le test. Toute nouvelle fenêtre
-// s'ajoute à la table `fenetres`.
+// par son arbre d'accessibilité ; un contrôle interactif ou qui prend le focus
+// sans nom, une zone de saisie ou une liste déroulante sans étiquette liée, une
+// liste sans nom à elle, fait échouer le test. Toute nouvelle fenêtre s'ajoute
+// à la table `fenetres`.
 
 #include "bancprof.h"
 #include "documentouvert.h"
@@ -26,6 +27,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QMultiHash>
 #include <QLabel>
@@ -69,13 +71,16 @@ bool EstInteractif(QAccessible::Role role)
     }
 }
 
+// Une zone de saisie ou une liste déroulante a son étiquette liée (setBuddy) :
+// un nom donné ne suffit pas. Sous Linux, le nom d'une liste déroulante est le
+// texte choisi (« Paysage », sans dire de quoi), et c'est par l'étiquette que
+// les lecteurs d'écran présentent une zone.
 bool AUneEtiquette(QAccessibleInterface *champ)
 {
     for (const auto &relation : champ->relations(QAccessible::Label))
-        if (relation.first && !relation.first->text(QAccessible::Name).isEmpty())
+        if (relation.first && !relation.first->text(QAccessible::Name).trimmed().isEmpty())
             return true;
-    // Un nom donné exprès (setAccessibleName) vaut une étiquette.
-    return champ->object() && !qobject_cast<QWidget *>(champ->object())->accessibleName().isEmpty();
+    return false;
 }
 
 // Les défauts de l'arbre sous `interface` : un par ligne, avec son chemin.
@@ -92,15 +97,26 @@ void Parcourir(QAccessibleInterface *interface, const QString &chemin, QStringLi
         ici += QString::number(int(interface->role()), 16);
     // Les cases vides de la grille (ligne sans élève) n'ont rien à dire.
     const bool caseVide = interface->role() == QAccessible::Cell && !interface->object() && nom.isEmpty();
-    if (EstInteractif(interface->role()) && nom.isEmpty() && !caseVide)
+    if ((EstInteractif(interface->role()) || etat.focusable) && nom.isEmpty() && !caseVide)
         defauts << ici + QStringLiteral(" : contrôle sans nom");
-    if (interface->role() == QAccessible::EditableText && !AUneEtiquette(interface))
-        defauts << ici + QStringLiteral(" : zone de saisie sans étiquette");
-    // Une liste déroulante n'a pas à montrer ses éléments fermés.
-    if (interface->role() == QAccessible::ComboBox)
+    if ((interface->role() == QAccessible::EditableText || interface->role() == QAccessible::ComboBox)
+        && !AUneEtiquette(interface))
+        defauts << ici + QStringLiteral(" : zone de saisie sans étiquette (« %1 »)").arg(nom);
+    auto *liste = qobject_cast<QComboBox *>(interface->object());
+    if (!liste) {
+        for (int k = 0; k < interface->childCount(); ++k)
+            Parcourir(interface->child(k), ici, defauts, profondeur + 1);
         return;
-    for (int k = 0; k < interface->childCount(); ++k)
-        Parcourir(interface->child(k), ici, defauts, profondeur + 1);
+    }
+    // Une liste déroulante a aussi son nom à elle : celui que disent les
+    // lecteurs d'écran quand elle est vide, ou qui ne lisent que les noms.
+    if (liste->accessibleName().isEmpty())
+        defauts << ici + QStringLiteral(" : liste sans nom propre");
+    // Ses éléments fermés ne se lisent pas ; sa zone de saisie, si elle en a
+    // une, se lit comme les autres.
+    if (liste->lineEdit())
+        Parcourir(QAccessible::queryAccessibleInterface(liste->lineEdit()), ici + u"/saisie"_qs, defauts,
+                  profondeur + 1);
 }
 
 // Rapport de contraste de deux couleurs, au sens des règles d'accessibilité (WCAG).
@@ -274,12 +290,14 @@ private slots:
                 w.show();
                 auto *grille = w.findChild<QTableView *>(u"MSFlexGrid1"_qs);
                 grille->edit(grille->model()->index(0, 3));
-                // L'éditeur de la case n'est pas dans l'arbre du tableau : lu à part.
+                // L'éditeur de la case n'est pas dans l'arbre du tableau : lu à
+                // part. Posé sur la case, il n'a pas d'étiquette à côté de lui,
+                // mais un nom qui n'est pas son texte.
                 auto *editeur = w.findChild<QLineEdit *>(u"txtSituation"_qs);
                 QVERIFY(editeur);
-                QStringList defauts;
-                Parcourir(QAccessible::queryAccessibleInterface(editeur), u"txtSituation"_qs, defauts);
-                QVERIFY2(defauts.isEmpty(), qPrintable(defauts.join(u'\n')));
+                QAccessibleInterface *saisie = QAccessible::queryAccessibleInterface(editeur);
+                QVERIFY(!saisie->text(QAccessible::Name).isEmpty());
+                QVERIFY(saisie->text(QAccessible::Name) != saisie->text(QAccessible::Value));
             }
             verifier(&w);
         } else if (fenetre == u"frmFusion"_qs) {
@@ -449,6 +467,82 @@ private slots:
                 << u"txtDateNaissance"_qs << u"cmdValiderEleve"_qs << u"cmdAnnulerEleve"_qs << u"cmdAjoutEleve"_qs
                 << u"cmdInsEleve"_qs << u"cmdSuppEleve"_qs << u"cmdCopier"_qs;
         QCOMPARE(ordre.mid(0, attendu.size()), attendu);
+    }
+
+    // Entrée, ou celle du pavé numérique, actionne le bouton qui a le focus, quel
+    // qu'il soit et quelle que soit sa fenêtre ; dans une boîte de dialogue, pas
+    // son bouton par défaut à sa place.
+    void boutonsAEntree_data()
+    {
+        QTest::addColumn<QString>("fenetre");
+        QTest::addColumn<QString>("bouton");
+        QTest::addColumn<bool>("pave");
+        QTest::newRow("nouvelle classe") << u"frmSaisieProf"_qs << u"cmdAjouterClasse"_qs << false;
+        QTest::newRow("nouvelle classe, pavé") << u"frmSaisieProf"_qs << u"cmdAjouterClasse"_qs << true;
+        QTest::newRow("bulletin de l'aide") << u"frmAide"_qs << u"cmdBO_1"_qs << false;
+        QTest::newRow("tri du tableau croisé") << u"frmExploit"_qs << u"cmdValiderTri"_qs << true;
+        QTest::newRow("fermer les résultats") << u"frmListe"_qs << u"cmdFermer"_qs << false;
+        QTest::newRow("quitter") << u"frmDem2"_qs << u"cmdQuitter"_qs << true;
+    }
+
+    void boutonsAEntree()
+    {
+        QFETCH(QString, fenetre);
+        QFETCH(QString, bouton);
+        QFETCH(bool, pave);
+        Compet c;
+        c.RepProgramme = QStringLiteral(TESSERA_SHARE_DIR);
+        EtatImpression e;
+        ImprimanteEssai(e, true);
+        std::unique_ptr<DocumentOuvert> document;
+        std::unique_ptr<QWidget> locale;
+        QWidget *w = nullptr;
+        if (fenetre == u"frmSaisieProf"_qs) {
+            w = &ouvrir(fichierEssai());
+            controle<QComboBox>("cmbClasse")->setEditText(u"4C"_qs);
+        } else if (fenetre == u"frmAide"_qs) {
+            auto *aide = new frmAide(c, dialogues_);
+            aide->fixerTexte(TexteAideProfesseur(), false);
+            locale.reset(w = aide);
+        } else if (fenetre == u"frmExploit"_qs) {
+            ReferentielPages(c);
+            ConstruireDomaines(c);
+            ClasseEssai(c, 4);
+            auto *exploit = new frmExploit(c, dialogues_, e);
+            exploit->findChild<QListWidget *>(u"lstClasses"_qs)->item(0)->setCheckState(Qt::Checked);
+            exploit->findChild<QListWidget *>(u"lstDomaines"_qs)->item(0)->setCheckState(Qt::Checked);
+            locale.reset(w = exploit);
+        } else if (fenetre == u"frmListe"_qs) {
+            ReferentielPages(c);
+            ClasseEssai(c, 4);
+            locale.reset(w = new frmListe(c, u"6A"_qs, dialogues_, e));
+        } else if (fenetre == u"frmDem2"_qs) {
+            document = std::make_unique<DocumentOuvert>(c);
+            locale.reset(w = new frmDem2(*document, dialogues_, QString()));
+        }
+        QVERIFY(w);
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto *cible = w->findChild<QPushButton *>(bouton);
+        QVERIFY(cible);
+        cible->setFocus();
+        QVERIFY(cible->hasFocus());
+        QSignalSpy clics(cible, &QPushButton::clicked);
+        QTest::keyClick(cible, pave ? Qt::Key_Enter : Qt::Key_Return, pave ? Qt::KeypadModifier : Qt::NoModifier);
+        QCOMPARE(clics.count(), 1);
+        // Ce que le bouton fait, et rien d'autre.
+        if (fenetre == u"frmSaisieProf"_qs) {
+            QCOMPARE(controle<QComboBox>("cmbClasse")->currentText(), u"4C"_qs);
+            QVERIFY(controle<QComboBox>("cmbClasse")->findText(u"6A"_qs) >= 0);
+            QVERIFY(document_.modifie());
+        } else if (fenetre == u"frmAide"_qs) {
+            QVERIFY(w->isVisible());  // OK, le bouton par défaut, n'a pas fermé l'aide
+        } else if (fenetre == u"frmExploit"_qs) {
+            QVERIFY(w->findChild<QTableView *>(u"MSFlexGrid1"_qs)->model()->rowCount() > 0);
+        } else if (fenetre == u"frmListe"_qs) {
+            QVERIFY(!w->isVisible());
+        }
     }
 
     void eleveAuClavier()

@@ -93,12 +93,15 @@ private slots:
     }
 
     // Sur un écran étroit (1280 pixels à 200 %), la bande de commandes passe
-    // à la ligne : aucun bouton ne sort de la fenêtre.
+    // à la ligne : aucun bouton ne sort de la fenêtre, aucune étiquette n'est
+    // séparée de sa liste.
     void bandeDansLaFenetre_data()
     {
         QTest::addColumn<int>("largeur");
         QTest::newRow("1000") << 1000;
         QTest::newRow("640") << 640;
+        // « Police : » juste au bord : l'étiquette passe à la ligne avec sa liste.
+        QTest::newRow("350") << 350;
     }
     void bandeDansLaFenetre()
     {
@@ -117,6 +120,10 @@ private slots:
             ++visibles;
             QVERIFY2(bande->rect().contains(w->geometry()),
                      qPrintable(w->objectName() + u" hors de la bande"_qs));
+            // Une étiquette à la hauteur de ce qu'elle nomme.
+            if (auto *etiquette = qobject_cast<const QLabel *>(w); etiquette && etiquette->buddy())
+                QVERIFY2(qAbs(w->geometry().center().y() - etiquette->buddy()->geometry().center().y()) <= 1,
+                         qPrintable(w->objectName()));
         }
         QVERIFY(visibles >= 14);
         QVERIFY(bande->geometry().bottom() < controle<QWidget>("picFond")->geometry().top());
