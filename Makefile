@@ -10,8 +10,12 @@ all: build
 deps:
 	@bash scripts/install-deps
 
+# Options de plus pour la construction (l'intégration continue y met
+# -DTESSERA_WERROR=ON).
+CMAKE_OPTIONS ?=
+
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_OPTIONS)
 
 configure: deps $(BUILD)/CMakeCache.txt
 

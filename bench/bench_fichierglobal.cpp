@@ -3,8 +3,8 @@
 
 #include "mesures.h"
 
-#include "compet.h"
-#include "fichierglobal.h"
+#include "model/compet.h"
+#include "model/fichierglobal.h"
 
 #include <QFile>
 

@@ -4,12 +4,12 @@
 
 #include "mesures.h"
 
-#include "compet.h"
-#include "document.h"
-#include "eclatement.h"
-#include "fichierglobal.h"
-#include "fusion.h"
-#include "recherchefichiers.h"
+#include "model/compet.h"
+#include "model/document.h"
+#include "model/eclatement.h"
+#include "model/fichierglobal.h"
+#include "model/fusion.h"
+#include "model/recherchefichiers.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -4,8 +4,8 @@
 
 #include "mesures.h"
 
-#include "compet.h"
-#include "importgep.h"
+#include "model/compet.h"
+#include "model/importgep.h"
 
 #include <QFile>
 

@@ -6,9 +6,9 @@
 #include "mesures.h"
 
 #include "commun/dialogues.h"
-#include "compet.h"
-#include "document.h"
-#include "documentouvert.h"
+#include "model/compet.h"
+#include "model/document.h"
+#include "model/documentouvert.h"
 #include "workspace/frmsaisieprof.h"
 #include "workspace/grille.h"
 #include "workspace/modelegrille.h"

@@ -4,11 +4,12 @@
 
 #include "mesures.h"
 
-#include "compet.h"
-#include "document.h"
-#include "modification.h"
-#include "referentiel.h"
-#include "validation.h"
+#include "model/compet.h"
+#include "model/document.h"
+#include "model/historique.h"
+#include "model/modification.h"
+#include "model/referentiel.h"
+#include "model/validation.h"
 
 #include <cstdio>
 
@@ -79,10 +80,44 @@ BENCHMARK(BM_AnnulerRetablir)->Arg(5)->Arg(52)->Unit(benchmark::kMillisecond)->U
 BENCHMARK(BM_EnregistrerModification)->Arg(5)->Arg(52)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EcritureBrute)->Arg(5)->Arg(52)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// La mémoire de l'historique, comparée à celle du document lui-même (la
+// mémoire résidente que prend la classe de 2000 élèves) : une validation de
+// la classe sur la ligne de niveau 2 (52), puis dix, puis deux cents pas.
+struct MemoireHistorique
+{
+    qsizetype unPas = 0;
+    qsizetype dixPas = 0;
+    qsizetype deuxCents = 0;
+    long documentKo = 0;
+};
+
+MemoireHistorique MesurerMemoire()
+{
+    MemoireHistorique r;
+    const long avant = MemoireKo("VmRSS");
+    Compet c = ClasseDe2000();
+    r.documentKo = MemoireKo("VmRSS") - avant;
+    Historique h;
+    for (int k = 1; k <= 200; ++k) {
+        // Valider puis retirer, tour à tour : chaque pas change les 2000 élèves.
+        const QList<int> classe = ElevesDeClasse(c, QStringLiteral("3A"));
+        PhotoResultats photo(c, classe);
+        AppliquerMaitriseClasse(c, classe, 52, k % 2 == 1);
+        h.pousser(photo.terminer(c, QStringLiteral("C52")));
+        if (k == 1)
+            r.unPas = h.octets();
+        if (k == 10)
+            r.dixPas = h.octets();
+    }
+    r.deuxCents = h.octets();
+    return r;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    const MemoireHistorique memoire = MesurerMemoire();
     benchmark::Initialize(&argc, argv);
     RapporteurMedianes rapporteur;
     benchmark::RunSpecifiedBenchmarks(&rapporteur);
@@ -98,5 +133,11 @@ int main(int argc, char **argv)
                     "l'écriture brute des mêmes valeurs (%.2f ms)\n",
                     arg, aller->second / 2, aller->second / brut->second, brut->second / 2);
     }
-    return 0;
+    const double mo = 1024.0 * 1024.0;
+    std::printf("Historique, validation de la classe de 2000 élèves sur la ligne de niveau 2 : un pas %.2f Mo "
+                "(plafond 2), dix pas %.1f Mo, deux cents pas %.1f Mo (plafond 64) ; le document lui-même "
+                "%.1f Mo\n",
+                double(memoire.unPas) / mo, double(memoire.dixPas) / mo, double(memoire.deuxCents) / mo,
+                double(memoire.documentKo) / 1024.0);
+    return memoire.unPas <= 2 * 1024 * 1024 && memoire.deuxCents <= Historique::OctetsMax ? 0 : 1;
 }

@@ -4,13 +4,13 @@
 
 #include "mesures.h"
 
-#include "compet.h"
-#include "document.h"
-#include "geometrie.h"
-#include "livret.h"
-#include "peintre.h"
-#include "referentiel.h"
-#include "sortiepages.h"
+#include "model/compet.h"
+#include "model/document.h"
+#include "model/referentiel.h"
+#include "pages/geometrie.h"
+#include "pages/livret.h"
+#include "pages/peintre.h"
+#include "pages/sortiepages.h"
 
 #include <QFile>
 #include <QGuiApplication>

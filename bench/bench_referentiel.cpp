@@ -2,8 +2,8 @@
 
 #include "mesures.h"
 
-#include "compet.h"
-#include "referentiel.h"
+#include "model/compet.h"
+#include "model/referentiel.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "mesures.h"
 
-#include "compet.h"
-#include "importliste.h"
-#include "importsiecle.h"
+#include "model/compet.h"
+#include "model/importliste.h"
+#include "model/importsiecle.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
@@ -39,7 +39,7 @@ QByteArray Export()
         const QByteArray classe = QByteArray(k % 4 == 0 ? "6" : "5") + char('A' + k % 20);
         eleves += "<ELEVE ELEVE_ID=\"" + id + "\" ELENOET=\"" + id + "\">"
                   "<ID_NATIONAL>0" + id + "AB</ID_NATIONAL><ELENOET>" + id + "</ELENOET>"
-                  "<NOM_DE_FAMILLE>NOM" + id + "</NOM_DE_FAMILLE><NOM_USAGE>" + (k % 7 == 0 ? "USAGE" + id : "")
+                  "<NOM_DE_FAMILLE>NOM" + id + "</NOM_DE_FAMILLE><NOM_USAGE>" + (k % 7 == 0 ? QByteArray("USAGE" + id) : QByteArray())
                   + "</NOM_USAGE><PRENOM>H\xA6L\xBDNE</PRENOM><PRENOM2>Marie</PRENOM2><PRENOM3/>"
                     "<DATE_NAISS>05/03/2014</DATE_NAISS><DOUBLEMENT>N</DOUBLEMENT><CODE_PAYS>100</CODE_PAYS>"
                     "<CODE_SEXE>2</CODE_SEXE><VILLE_NAISS>PARIS</VILLE_NAISS><CODE_REGIME>2</CODE_REGIME>"

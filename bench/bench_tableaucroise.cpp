@@ -4,9 +4,9 @@
 
 #include "mesures.h"
 
-#include "compet.h"
-#include "document.h"
-#include "tableaucroise.h"
+#include "model/compet.h"
+#include "model/document.h"
+#include "model/tableaucroise.h"
 
 #include <cstdio>
 #include <vector>

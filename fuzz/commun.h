@@ -9,8 +9,8 @@
 // propriétés-là sans arrêt : de quoi continuer à chercher autre chose pendant
 // qu'une trouvaille connue attend sa correction.
 
-#include "compet.h"
-#include "fichierglobal.h"
+#include "model/compet.h"
+#include "model/fichierglobal.h"
 
 #include <QByteArray>
 #include <QDir>

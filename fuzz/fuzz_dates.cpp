@@ -8,7 +8,7 @@
 // longueur près, que les textes courts.
 
 #include "commun.h"
-#include "dates.h"
+#include "model/dates.h"
 
 #include <ctime>
 

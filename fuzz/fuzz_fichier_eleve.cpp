@@ -3,7 +3,7 @@
 // session, écrite par EcrireFichierEleve puis relue, redonne cet élève.
 
 #include "commun.h"
-#include "fichierglobal.h"
+#include "model/fichierglobal.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,7 +2,7 @@
 // fichier accepté, enregistré puis relu, redonne le même document.
 
 #include "commun.h"
-#include "fichierglobal.h"
+#include "model/fichierglobal.h"
 
 using namespace Qt::StringLiterals;
 

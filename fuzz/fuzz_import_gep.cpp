@@ -4,7 +4,7 @@
 // code de l'établissement, et ses élèves font l'aller-retour du fichier global.
 
 #include "commun.h"
-#include "importgep.h"
+#include "model/importgep.h"
 
 using namespace Qt::StringLiterals;
 

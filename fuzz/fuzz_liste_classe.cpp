@@ -3,7 +3,7 @@
 // élèves, enregistrés en fichier global puis relus, reviennent à l'identique.
 
 #include "commun.h"
-#include "importliste.h"
+#include "model/importliste.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,7 +4,7 @@
 // chaque compétence une fois.
 
 #include "commun.h"
-#include "referentiel.h"
+#include "model/referentiel.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,8 +4,8 @@
 // passe ne plante pas, quel que soit ce qui est enregistré.
 
 #include "commun.h"
-#include "formatreglages.h"
-#include "reglages.h"
+#include "model/formatreglages.h"
+#include "model/reglages.h"
 
 #include <QHashFunctions>
 

@@ -4,8 +4,8 @@
 // .zip tel qu'il est téléchargé, le .xml seul).
 
 #include "commun.h"
-#include "dates.h"
-#include "importsiecle.h"
+#include "model/dates.h"
+#include "model/importsiecle.h"
 
 #include <QDate>
 

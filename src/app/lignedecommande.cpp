@@ -1,10 +1,10 @@
-#include "lignedecommande.h"
+#include "app/lignedecommande.h"
 
-#include "compet.h"
-#include "referentiel.h"
-#include "reglages.h"
-#include "repertoires.h"
-#include "sauvegardes.h"
+#include "model/compet.h"
+#include "model/referentiel.h"
+#include "model/reglages.h"
+#include "model/repertoires.h"
+#include "model/sauvegardes.h"
 
 #include <QCoreApplication>
 #include <QDir>

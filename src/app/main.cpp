@@ -1,10 +1,10 @@
+#include "app/lignedecommande.h"
 #include "commun/accessibilite.h"
 #include "commun/clavier.h"
 #include "commun/dialogues.h"
 #include "commun/francais.h"
-#include "documentouvert.h"
-#include "lignedecommande.h"
-#include "repertoires.h"
+#include "model/documentouvert.h"
+#include "model/repertoires.h"
 #include "session/demarrage.h"
 
 #include <QApplication>

@@ -1,7 +1,4 @@
-#include "accessibilite.h"
-
-#include "workspace/accessibilitegrille.h"
-#include "workspace/grille.h"
+#include "commun/accessibilite.h"
 
 #include <QAccessibleWidget>
 #include <QDialog>
@@ -10,9 +7,6 @@ namespace {
 
 QAccessibleInterface *Fabrique(const QString &classe, QObject *objet)
 {
-    if (classe == QStringLiteral("GrilleCompetences"))
-        if (auto *grille = qobject_cast<GrilleCompetences *>(objet))
-            return new AccessibleGrille(grille);
     // Les fenêtres du programme (frmDem2, frmSaisieProf...) dérivent de
     // QWidget : sans cela, elles se présentent comme un simple « remplissage ».
     if (classe.startsWith(QStringLiteral("frm"))) {

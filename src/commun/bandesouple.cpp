@@ -1,4 +1,4 @@
-#include "bandesouple.h"
+#include "commun/bandesouple.h"
 
 #include <QLabel>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "clavier.h"
+#include "commun/clavier.h"
 
 #include <QApplication>
 #include <QKeyEvent>

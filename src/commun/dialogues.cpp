@@ -1,7 +1,7 @@
-#include "dialogues.h"
+#include "commun/dialogues.h"
 
-#include "francais.h"
-#include "sauvegardes.h"
+#include "commun/francais.h"
+#include "model/sauvegardes.h"
 
 #include <QFileDialog>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "dossiers.h"
+#include "commun/dossiers.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "francais.h"
+#include "commun/francais.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "choixdossier.h"
+#include "exchange/choixdossier.h"
 
 #include "commun/nommer.h"
 

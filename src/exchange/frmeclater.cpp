@@ -1,11 +1,11 @@
-#include "frmeclater.h"
+#include "exchange/frmeclater.h"
 
-#include "cheminseleve.h"
-#include "choixdossier.h"
 #include "commun/dialogues.h"
 #include "commun/dossiers.h"
 #include "commun/nommer.h"
-#include "compet.h"
+#include "exchange/choixdossier.h"
+#include "model/cheminseleve.h"
+#include "model/compet.h"
 
 #include <QBoxLayout>
 #include <QComboBox>

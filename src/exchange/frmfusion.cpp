@@ -1,11 +1,11 @@
-#include "frmfusion.h"
+#include "exchange/frmfusion.h"
 
-#include "choixdossier.h"
 #include "commun/dialogues.h"
 #include "commun/dossiers.h"
 #include "commun/nommer.h"
-#include "compet.h"
-#include "recherchefichiers.h"
+#include "exchange/choixdossier.h"
+#include "model/compet.h"
+#include "model/recherchefichiers.h"
 
 #include <QApplication>
 #include <QBoxLayout>

@@ -1,4 +1,4 @@
-#include "editeur.h"
+#include "help/editeur.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,9 +1,9 @@
-#include "frmabout.h"
+#include "help/frmabout.h"
 
 #include "commun/nommer.h"
-#include "editeur.h"
-#include "repertoires.h"
-#include "textesaide.h"
+#include "help/editeur.h"
+#include "help/textesaide.h"
+#include "model/repertoires.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ouvreur.h"
+#include "help/ouvreur.h"
 
 #include <QDialog>
 

@@ -1,12 +1,12 @@
-#include "frmaide.h"
+#include "help/frmaide.h"
 
 #include "commun/curseur.h"
 #include "commun/dialogues.h"
 #include "commun/nommer.h"
-#include "compet.h"
-#include "geometrie.h"
-#include "impressionaide.h"
-#include "repertoires.h"
+#include "help/impressionaide.h"
+#include "model/compet.h"
+#include "model/repertoires.h"
+#include "pages/geometrie.h"
 
 #include <QDir>
 #include <QFileInfo>

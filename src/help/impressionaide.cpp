@@ -1,6 +1,6 @@
-#include "impressionaide.h"
+#include "help/impressionaide.h"
 
-#include "sortiepages.h"
+#include "pages/sortiepages.h"
 
 #include <QPageLayout>
 #include <QPagedPaintDevice>

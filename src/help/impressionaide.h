@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pagesaide.h"
+#include "pages/pagesaide.h"
 
 class QPagedPaintDevice;
 

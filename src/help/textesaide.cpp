@@ -1,7 +1,7 @@
-#include "textesaide.h"
+#include "help/textesaide.h"
 
-#include "repertoires.h"
-#include "sauvegardes.h"
+#include "model/repertoires.h"
+#include "model/sauvegardes.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "cheminseleve.h"
+#include "model/cheminseleve.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "classes.h"
+#include "model/classes.h"
 
-#include "document.h"
-#include "modification.h"
+#include "model/document.h"
+#include "model/modification.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "cocheseleve.h"
+#include "model/cocheseleve.h"
 
-#include "dates.h"
-#include "modification.h"
-#include "referentiel.h"
+#include "model/dates.h"
+#include "model/modification.h"
+#include "model/referentiel.h"
 
 bool BasculerAcquis(Compet &c, int eleve, int competence, QDate jour, Modification *m)
 {

@@ -1,8 +1,8 @@
-#include "collage.h"
+#include "model/collage.h"
 
-#include "classes.h"
-#include "document.h"
-#include "modification.h"
+#include "model/classes.h"
+#include "model/document.h"
+#include "model/modification.h"
 
 QString LigneCopiee(const Eleve &e)
 {

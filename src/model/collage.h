@@ -1,7 +1,7 @@
 #pragma once
 
-#include "compet.h"
-#include "fiche.h"
+#include "model/compet.h"
+#include "model/fiche.h"
 
 #include <QList>
 

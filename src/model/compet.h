@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tableau.h"
+#include "model/tableau.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "dates.h"
+#include "model/dates.h"
 
 namespace {
 

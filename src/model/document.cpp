@@ -1,6 +1,6 @@
-#include "document.h"
+#include "model/document.h"
 
-#include "referentiel.h"
+#include "model/referentiel.h"
 
 #include <QSet>
 

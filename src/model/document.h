@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compet.h"
+#include "model/compet.h"
 
 // Un élève sans résultat.
 Eleve NouvelEleve(const QString &classe, const QString &nom, const QString &prenom,

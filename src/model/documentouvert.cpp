@@ -1,10 +1,10 @@
-#include "documentouvert.h"
+#include "model/documentouvert.h"
 
-#include "classes.h"
-#include "dates.h"
-#include "fichierglobal.h"
-#include "referentiel.h"
-#include "reglages.h"
+#include "model/classes.h"
+#include "model/dates.h"
+#include "model/fichierglobal.h"
+#include "model/referentiel.h"
+#include "model/reglages.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "compet.h"
-#include "document.h"
-#include "historique.h"
-#include "modification.h"
-#include "sauvegardes.h"
+#include "model/compet.h"
+#include "model/document.h"
+#include "model/historique.h"
+#include "model/modification.h"
+#include "model/sauvegardes.h"
 
 #include <QObject>
 

@@ -1,8 +1,8 @@
-#include "eclatement.h"
+#include "model/eclatement.h"
 
-#include "cheminseleve.h"
-#include "fichierglobal.h"
-#include "fichiertexte.h"
+#include "model/cheminseleve.h"
+#include "model/fichierglobal.h"
+#include "model/fichiertexte.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "fichierglobal.h"
+#include "model/fichierglobal.h"
 
-#include "document.h"
-#include "encodage.h"
-#include "fichiertexte.h"
+#include "model/document.h"
+#include "model/encodage.h"
+#include "model/fichiertexte.h"
 
 #include <QHash>
 

@@ -1,4 +1,4 @@
-#include "encodage.h"
+#include "model/encodage.h"
 
 #include <array>
 #include <cstring>

@@ -1,9 +1,9 @@
-#include "fiche.h"
+#include "model/fiche.h"
 
-#include "classes.h"
-#include "dates.h"
-#include "document.h"
-#include "modification.h"
+#include "model/classes.h"
+#include "model/dates.h"
+#include "model/document.h"
+#include "model/modification.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "fichiertexte.h"
+#include "model/fichiertexte.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "compet.h"
-#include "encodage.h"
+#include "model/compet.h"
+#include "model/encodage.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,4 +1,4 @@
-#include "formatreglages.h"
+#include "model/formatreglages.h"
 
 #include <QIODevice>
 #include <QString>

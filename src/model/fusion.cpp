@@ -1,9 +1,9 @@
-#include "fusion.h"
+#include "model/fusion.h"
 
-#include "cheminseleve.h"
-#include "document.h"
-#include "fichierglobal.h"
-#include "fichiertexte.h"
+#include "model/cheminseleve.h"
+#include "model/document.h"
+#include "model/fichierglobal.h"
+#include "model/fichiertexte.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "historique.h"
+#include "model/historique.h"
 
 Historique::Historique(int pasMax, qsizetype octetsMax) : pasMax_(pasMax), octetsMax_(octetsMax) {}
 

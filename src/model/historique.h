@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modification.h"
+#include "model/modification.h"
 
 #include <deque>
 

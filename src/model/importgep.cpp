@@ -1,9 +1,9 @@
-#include "importgep.h"
+#include "model/importgep.h"
 
-#include "dates.h"
-#include "document.h"
-#include "encodage.h"
-#include "fichiertexte.h"
+#include "model/dates.h"
+#include "model/document.h"
+#include "model/encodage.h"
+#include "model/fichiertexte.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "importliste.h"
+#include "model/importliste.h"
 
-#include "document.h"
-#include "encodage.h"
-#include "fichiertexte.h"
+#include "model/document.h"
+#include "model/encodage.h"
+#include "model/fichiertexte.h"
 
 #include <QFileInfo>
 #include <QHash>

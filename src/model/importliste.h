@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document.h"
+#include "model/document.h"
 
 // Liste de classe (.txt séparée par des tabulations, .csv par des « ; ») :
 // une ligne par élève, « Classe ; Nom ; Prénom ; Date de naissance ».

@@ -1,9 +1,9 @@
-#include "importsiecle.h"
+#include "model/importsiecle.h"
 
-#include "dates.h"
-#include "document.h"
-#include "encodage.h"
-#include "fichiertexte.h"
+#include "model/dates.h"
+#include "model/document.h"
+#include "model/encodage.h"
+#include "model/fichiertexte.h"
 
 #include <QCollator>
 #include <QFile>

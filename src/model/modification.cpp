@@ -1,6 +1,6 @@
-#include "modification.h"
+#include "model/modification.h"
 
-#include "document.h"
+#include "model/document.h"
 
 #include <algorithm>
 

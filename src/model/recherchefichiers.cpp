@@ -1,4 +1,4 @@
-#include "recherchefichiers.h"
+#include "model/recherchefichiers.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -45,7 +45,7 @@ bool AvantDans(const QString &a, const QString &b)
 
 QString Joindre(const QString &dossier, const QString &nom)
 {
-    return dossier.endsWith(u'/') ? dossier + nom : dossier + u'/' + nom;
+    return dossier.endsWith(u'/') ? QString(dossier + nom) : QString(dossier + u'/' + nom);
 }
 
 // Un dossier ouvert : ses sous-dossiers à visiter, puis ses fichiers retenus.

@@ -1,8 +1,8 @@
-#include "referentiel.h"
+#include "model/referentiel.h"
 
-#include "encodage.h"
-#include "fichiertexte.h"
-#include "repertoires.h"
+#include "model/encodage.h"
+#include "model/fichiertexte.h"
+#include "model/repertoires.h"
 
 #include <QFileInfo>
 

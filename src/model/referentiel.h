@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compet.h"
+#include "model/compet.h"
 
 // Référentiel de compétences : fichier texte à côté du programme (FichierCompet).
 //

@@ -1,7 +1,7 @@
-#include "reglages.h"
+#include "model/reglages.h"
 
-#include "formatreglages.h"
-#include "repertoires.h"
+#include "model/formatreglages.h"
+#include "model/repertoires.h"
 
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>

@@ -1,4 +1,4 @@
-#include "repertoires.h"
+#include "model/repertoires.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compet.h"
+#include "model/compet.h"
 
 // Les fichiers « à côté du programme » (référentiels, listes d'exemple) se
 // cherchent à côté de l'exécutable, puis dans le dossier de données installé.

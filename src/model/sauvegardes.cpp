@@ -1,6 +1,6 @@
-#include "sauvegardes.h"
+#include "model/sauvegardes.h"
 
-#include "fichiertexte.h"
+#include "model/fichiertexte.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compet.h"
+#include "model/compet.h"
 
 #include <QByteArray>
 #include <QDateTime>

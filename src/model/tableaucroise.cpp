@@ -1,4 +1,4 @@
-#include "tableaucroise.h"
+#include "model/tableaucroise.h"
 
 #include <QHash>
 

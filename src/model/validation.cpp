@@ -1,7 +1,7 @@
-#include "validation.h"
+#include "model/validation.h"
 
-#include "document.h"
-#include "referentiel.h"
+#include "model/document.h"
+#include "model/referentiel.h"
 
 bool EstLigneCascade(const Compet &c, int j)
 {

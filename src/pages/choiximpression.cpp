@@ -1,4 +1,4 @@
-#include "choiximpression.h"
+#include "pages/choiximpression.h"
 
 #include <cmath>
 #include <limits>

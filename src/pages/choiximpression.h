@@ -1,6 +1,6 @@
 #pragma once
 
-#include "etatimpression.h"
+#include "pages/etatimpression.h"
 
 #include <QString>
 

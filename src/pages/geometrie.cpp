@@ -1,7 +1,7 @@
-#include "geometrie.h"
+#include "pages/geometrie.h"
 
-#include "imprimantes.h"
-#include "operations.h"
+#include "pages/imprimantes.h"
+#include "pages/operations.h"
 
 #include <algorithm>
 #include <cmath>

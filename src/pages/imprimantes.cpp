@@ -1,4 +1,4 @@
-#include "imprimantes.h"
+#include "pages/imprimantes.h"
 
 #include <QPageLayout>
 #include <QPrinter>

@@ -1,8 +1,8 @@
-#include "listeclasse.h"
+#include "pages/listeclasse.h"
 
-#include "compet.h"
-#include "document.h"
-#include "geometrie.h"
+#include "model/compet.h"
+#include "model/document.h"
+#include "pages/geometrie.h"
 
 #include <QLocale>
 

@@ -1,8 +1,8 @@
-#include "livret.h"
+#include "pages/livret.h"
 
-#include "compet.h"
-#include "geometrie.h"
-#include "listeclasse.h"
+#include "model/compet.h"
+#include "pages/geometrie.h"
+#include "pages/listeclasse.h"
 
 #include <algorithm>
 #include <array>

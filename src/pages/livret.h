@@ -1,8 +1,8 @@
 #pragma once
 
-#include "etatimpression.h"
-#include "geometrie.h"
-#include "operations.h"
+#include "pages/etatimpression.h"
+#include "pages/geometrie.h"
+#include "pages/operations.h"
 
 #include <QDate>
 #include <QList>

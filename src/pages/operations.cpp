@@ -1,4 +1,4 @@
-#include "operations.h"
+#include "pages/operations.h"
 
 #include <QFontMetricsF>
 

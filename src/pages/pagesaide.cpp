@@ -1,4 +1,4 @@
-#include "pagesaide.h"
+#include "pages/pagesaide.h"
 
 #include <QPageLayout>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "etatimpression.h"
-#include "operations.h"
+#include "pages/etatimpression.h"
+#include "pages/operations.h"
 
 #include <QList>
 #include <QStringList>

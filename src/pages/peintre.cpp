@@ -1,4 +1,4 @@
-#include "peintre.h"
+#include "pages/peintre.h"
 
 #include <QFontMetricsF>
 #include <QImage>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "operations.h"
+#include "pages/operations.h"
 
 class QPainter;
 

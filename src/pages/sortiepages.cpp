@@ -1,7 +1,7 @@
-#include "sortiepages.h"
+#include "pages/sortiepages.h"
 
-#include "imprimantes.h"
-#include "peintre.h"
+#include "pages/imprimantes.h"
+#include "pages/peintre.h"
 
 #include <QPageLayout>
 #include <QPageSize>

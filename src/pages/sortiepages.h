@@ -1,8 +1,8 @@
 #pragma once
 
-#include "compet.h"
-#include "etatimpression.h"
-#include "operations.h"
+#include "model/compet.h"
+#include "pages/etatimpression.h"
+#include "pages/operations.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
-#include "tableaucroisepages.h"
+#include "pages/tableaucroisepages.h"
 
-#include "tableaucroise.h"
+#include "model/tableaucroise.h"
 
 #include <QHash>
 

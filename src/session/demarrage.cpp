@@ -1,7 +1,7 @@
-#include "demarrage.h"
+#include "session/demarrage.h"
 
 #include "commun/dialogues.h"
-#include "documentouvert.h"
+#include "model/documentouvert.h"
 #include "session/frmdem1.h"
 #include "session/frmdem2.h"
 #include "workspace/frmsaisieeleve.h"

@@ -1,6 +1,6 @@
-#include "frmdem1.h"
+#include "session/frmdem1.h"
 
-#include "illustrations.h"
+#include "session/illustrations.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>

@@ -1,14 +1,14 @@
-#include "frmdem2.h"
+#include "session/frmdem2.h"
 
-#include "documentouvert.h"
+#include "model/documentouvert.h"
 
-#include "cheminseleve.h"
 #include "commun/dialogues.h"
 #include "commun/nommer.h"
-#include "document.h"
-#include "fichierglobal.h"
-#include "reglages.h"
-#include "repertoires.h"
+#include "model/cheminseleve.h"
+#include "model/document.h"
+#include "model/fichierglobal.h"
+#include "model/reglages.h"
+#include "model/repertoires.h"
 
 #include <QBoxLayout>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "illustrations.h"
+#include "session/illustrations.h"
 
 #include <QFont>
 #include <QLinearGradient>

@@ -1,16 +1,16 @@
-#include "fenetrepages.h"
+#include "views/fenetrepages.h"
 
 #include "commun/bandesouple.h"
 
 #include "commun/curseur.h"
 #include "commun/dialogues.h"
 #include "commun/nommer.h"
-#include "compet.h"
-#include "geometrie.h"
 #include "help/frmaide.h"
-#include "imprimantes.h"
-#include "peintre.h"
-#include "sortieresultats.h"
+#include "model/compet.h"
+#include "pages/geometrie.h"
+#include "pages/imprimantes.h"
+#include "pages/peintre.h"
+#include "views/sortieresultats.h"
 
 #include <QBoxLayout>
 #include <QClipboard>

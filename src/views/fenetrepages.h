@@ -1,11 +1,11 @@
 #pragma once
 
-#include "sortieresultats.h"
+#include "views/sortieresultats.h"
 
-#include "etatimpression.h"
-#include "frmimp.h"
-#include "operations.h"
-#include "sortiepages.h"
+#include "pages/etatimpression.h"
+#include "pages/operations.h"
+#include "pages/sortiepages.h"
+#include "views/frmimp.h"
 
 #include <QDialog>
 

@@ -1,9 +1,9 @@
-#include "frmimp.h"
+#include "views/frmimp.h"
 
 #include "commun/dialogues.h"
 #include "commun/nommer.h"
-#include "etatimpression.h"
-#include "imprimantes.h"
+#include "pages/etatimpression.h"
+#include "pages/imprimantes.h"
 
 #include <QApplication>
 #include <QBoxLayout>

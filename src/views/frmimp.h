@@ -1,6 +1,6 @@
 #pragma once
 
-#include "choiximpression.h"
+#include "pages/choiximpression.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
-#include "frmliste.h"
+#include "views/frmliste.h"
 
 #include "commun/nommer.h"
-#include "compet.h"
+#include "model/compet.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fenetrepages.h"
-#include "listeclasse.h"
+#include "pages/listeclasse.h"
+#include "views/fenetrepages.h"
 
 // « Résultats / Classe » : les résultats d'une classe, page après page, tels
 // qu'ils s'impriment.

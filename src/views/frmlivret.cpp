@@ -1,13 +1,13 @@
-#include "frmlivret.h"
+#include "views/frmlivret.h"
 
 #include "commun/dialogues.h"
 #include "commun/dossiers.h"
 #include "commun/nommer.h"
-#include "compet.h"
-#include "document.h"
-#include "documentouvert.h"
-#include "frmliste.h"
-#include "modification.h"
+#include "model/compet.h"
+#include "model/document.h"
+#include "model/documentouvert.h"
+#include "model/modification.h"
+#include "views/frmliste.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -179,7 +179,7 @@ void frmLivret::ouvrir(QWidget *parent, DocumentOuvert &document, const QString 
 
 QString frmLivret::TexteCompteur(int eleve, int total)
 {
-    const auto champ = [](int n) {
+    const auto champ = [](int n) -> QString {
         const QString chiffres = QString::number(n);
         return QString(std::max<qsizetype>(0, 4 - chiffres.size()), u'_') + chiffres;
     };

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fenetrepages.h"
-#include "livret.h"
+#include "pages/livret.h"
+#include "views/fenetrepages.h"
 
 #include <QList>
 

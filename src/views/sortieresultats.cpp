@@ -1,11 +1,11 @@
-#include "sortieresultats.h"
+#include "views/sortieresultats.h"
 
 #include "commun/curseur.h"
 #include "commun/dialogues.h"
 #include "commun/dossiers.h"
 
-#include "geometrie.h"
-#include "imprimantes.h"
+#include "pages/geometrie.h"
+#include "pages/imprimantes.h"
 
 #include <QComboBox>
 #include <QDir>

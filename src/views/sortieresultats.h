@@ -1,8 +1,8 @@
 #pragma once
 
-#include "etatimpression.h"
-#include "frmimp.h"
-#include "sortiepages.h"
+#include "pages/etatimpression.h"
+#include "pages/sortiepages.h"
+#include "views/frmimp.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
-#include "accessibilitegrille.h"
+#include "workspace/accessibilitegrille.h"
 
-#include "grille.h"
-#include "modelegrille.h"
+#include "workspace/grille.h"
+#include "workspace/modelegrille.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-#include "coches.h"
+#include "workspace/coches.h"
 
 #include <QHash>
 #include <QPainter>

@@ -1,17 +1,17 @@
-#include "frmsaisie.h"
+#include "workspace/frmsaisie.h"
 
 #include "commun/curseur.h"
 #include "commun/dialogues.h"
 #include "commun/nommer.h"
-#include "compet.h"
-#include "dates.h"
-#include "document.h"
-#include "documentouvert.h"
-#include "grille.h"
-#include "modification.h"
-#include "modelegrille.h"
-#include "referentiel.h"
-#include "reglages.h"
+#include "model/compet.h"
+#include "model/dates.h"
+#include "model/document.h"
+#include "model/documentouvert.h"
+#include "model/modification.h"
+#include "model/referentiel.h"
+#include "model/reglages.h"
+#include "workspace/grille.h"
+#include "workspace/modelegrille.h"
 
 #include <QClipboard>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "etatimpression.h"
-#include "modification.h"
+#include "model/modification.h"
+#include "pages/etatimpression.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frmsaisie.h"
+#include "workspace/frmsaisie.h"
 
 // L'espace de travail de l'élève : la jumelle restreinte de l'espace du
 // professeur. Une seule ligne, la sienne ; il coche les compétences qu'il

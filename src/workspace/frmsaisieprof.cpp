@@ -1,33 +1,33 @@
-#include "frmsaisieprof.h"
+#include "workspace/frmsaisieprof.h"
 
-#include "classes.h"
 #include "commun/curseur.h"
 #include "commun/dialogues.h"
 #include "commun/dossiers.h"
-#include "compet.h"
-#include "document.h"
-#include "documentouvert.h"
-#include "eclatement.h"
 #include "exchange/frmeclater.h"
 #include "exchange/frmfusion.h"
-#include "fichierglobal.h"
-#include "fusion.h"
-#include "grille.h"
 #include "help/frmabout.h"
 #include "help/frmaide.h"
 #include "help/textesaide.h"
-#include "imprimantes.h"
+#include "model/classes.h"
+#include "model/compet.h"
+#include "model/document.h"
+#include "model/documentouvert.h"
+#include "model/eclatement.h"
+#include "model/fichierglobal.h"
+#include "model/fusion.h"
+#include "model/importgep.h"
+#include "model/importliste.h"
+#include "model/importsiecle.h"
+#include "model/modification.h"
+#include "model/referentiel.h"
+#include "model/reglages.h"
+#include "model/validation.h"
+#include "pages/imprimantes.h"
 #include "views/frmexploit.h"
 #include "views/frmliste.h"
 #include "views/frmlivret.h"
-#include "importgep.h"
-#include "importliste.h"
-#include "importsiecle.h"
-#include "modification.h"
-#include "modelegrille.h"
-#include "referentiel.h"
-#include "reglages.h"
-#include "validation.h"
+#include "workspace/grille.h"
+#include "workspace/modelegrille.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -230,8 +230,8 @@ bool frmSaisieProf::enregistrerSous()
     // Après une importation, le nom proposé prend l'extension du programme :
     // « F_ELE.DBF » deviendrait sinon un fichier global à la place de l'export.
     const QFileInfo attache(c_.NomFichier);
-    const QString nom = c_.NomFichier.isEmpty() ? QStringLiteral("SansNom.") + c_.ExtFichier
-                                                 : attache.completeBaseName() + u'.' + c_.ExtFichier;
+    const QString nom = c_.NomFichier.isEmpty() ? QString(QStringLiteral("SansNom.") + c_.ExtFichier)
+                                                 : QString(attache.completeBaseName() + u'.' + c_.ExtFichier);
     QString chemin;
     // Un fichier changé par un autre programme n'est remplacé qu'avec l'accord
     // du professeur ; sinon la boîte revient, pour un autre nom.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frmsaisie.h"
+#include "workspace/frmsaisie.h"
 
 class QFrame;
 

@@ -2,20 +2,20 @@
 // renommer, enlever), la fiche de l'élève (modifier, ajouter, insérer,
 // supprimer) et l'échange de listes d'élèves par le presse-papier.
 
-#include "frmsaisieprof.h"
+#include "workspace/frmsaisieprof.h"
 
-#include "classes.h"
-#include "collage.h"
 #include "commun/dialogues.h"
 #include "commun/nommer.h"
-#include "compet.h"
-#include "document.h"
-#include "documentouvert.h"
-#include "fiche.h"
-#include "grille.h"
-#include "modification.h"
-#include "modelegrille.h"
-#include "validation.h"
+#include "model/classes.h"
+#include "model/collage.h"
+#include "model/compet.h"
+#include "model/document.h"
+#include "model/documentouvert.h"
+#include "model/fiche.h"
+#include "model/modification.h"
+#include "model/validation.h"
+#include "workspace/grille.h"
+#include "workspace/modelegrille.h"
 
 #include <QApplication>
 #include <QClipboard>

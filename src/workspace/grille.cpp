@@ -1,7 +1,8 @@
-#include "grille.h"
+#include "workspace/grille.h"
 
-#include "coches.h"
-#include "modelegrille.h"
+#include "workspace/accessibilitegrille.h"
+#include "workspace/coches.h"
+#include "workspace/modelegrille.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -129,8 +130,28 @@ void DelegueCoches::paint(QPainter *painter, const QStyleOptionViewItem &option,
 
 // ------------------------------------------------------------------ grille
 
+namespace {
+
+// La grille se présente aux lecteurs d'écran comme un tableau dont chaque
+// case se lit et se coche (AccessibleGrille).
+QAccessibleInterface *FabriqueGrille(const QString &classe, QObject *objet)
+{
+    if (classe == QStringLiteral("GrilleCompetences"))
+        if (auto *grille = qobject_cast<GrilleCompetences *>(objet))
+            return new AccessibleGrille(grille);
+    return nullptr;
+}
+
+} // namespace
+
 GrilleCompetences::GrilleCompetences(QWidget *parent) : QTableView(parent)
 {
+    // Une fois, avant que la première grille ne soit demandée.
+    static const bool fabrique = [] {
+        QAccessible::installFactory(FabriqueGrille);
+        return true;
+    }();
+    Q_UNUSED(fabrique);
     setObjectName(QStringLiteral("MSGrille2"));
     setHorizontalHeader(new EnTeteCompetences(this));
     setItemDelegate(new DelegueCoches(this));

@@ -3,10 +3,10 @@
 // petits boutons à côté de la grille). L'historique appartient au document
 // (DocumentOuvert) ; la fenêtre n'en montre que les boutons.
 
-#include "frmsaisieprof.h"
+#include "workspace/frmsaisieprof.h"
 
 #include "commun/nommer.h"
-#include "documentouvert.h"
+#include "model/documentouvert.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
-#include "modelegrille.h"
+#include "workspace/modelegrille.h"
 
-#include "document.h"
+#include "model/document.h"
 
 #include <QColor>
 #include <QFont>

@@ -3,12 +3,12 @@
 // que le document écrit tant qu'il attend d'être enregistré, proposée au
 // lancement suivant si la session s'est interrompue.
 
-#include "frmsaisieprof.h"
+#include "workspace/frmsaisieprof.h"
 
 #include "commun/curseur.h"
 #include "commun/dialogues.h"
-#include "compet.h"
-#include "documentouvert.h"
+#include "model/compet.h"
+#include "model/documentouvert.h"
 
 #include <QDir>
 #include <QFileInfo>

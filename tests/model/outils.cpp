@@ -1,6 +1,6 @@
 #include "outils.h"
 
-#include "encodage.h"
+#include "model/encodage.h"
 
 QByteArray Cp1252(const QString &texte)
 {

@@ -1,8 +1,8 @@
-#include "classes.h"
-#include "collage.h"
-#include "document.h"
 #include "environnement.h"
-#include "fiche.h"
+#include "model/classes.h"
+#include "model/collage.h"
+#include "model/document.h"
+#include "model/fiche.h"
 #include "outils.h"
 
 #include <QtTest>

@@ -1,5 +1,5 @@
-#include "dates.h"
 #include "environnement.h"
+#include "model/dates.h"
 
 #include <QtTest>
 

@@ -1,10 +1,10 @@
-#include "dates.h"
-#include "document.h"
-#include "encodage.h"
 #include "environnement.h"
-#include "importliste.h"
+#include "model/dates.h"
+#include "model/document.h"
+#include "model/encodage.h"
+#include "model/importliste.h"
+#include "model/referentiel.h"
 #include "outils.h"
-#include "referentiel.h"
 
 #include <QtTest>
 

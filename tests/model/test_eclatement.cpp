@@ -1,11 +1,11 @@
-#include "cheminseleve.h"
-#include "cocheseleve.h"
-#include "document.h"
-#include "eclatement.h"
 #include "environnement.h"
-#include "fichierglobal.h"
-#include "fichiertexte.h"
-#include "modification.h"
+#include "model/cheminseleve.h"
+#include "model/cocheseleve.h"
+#include "model/document.h"
+#include "model/eclatement.h"
+#include "model/fichierglobal.h"
+#include "model/fichiertexte.h"
+#include "model/modification.h"
 #include "outils.h"
 
 #include <QtTest>

@@ -1,7 +1,7 @@
-#include "document.h"
 #include "environnement.h"
-#include "fichierglobal.h"
-#include "fichiertexte.h"
+#include "model/document.h"
+#include "model/fichierglobal.h"
+#include "model/fichiertexte.h"
 #include "outils.h"
 
 #include <QtTest>
@@ -211,7 +211,7 @@ private slots:
     {
         // 2000 élèves et une ligne incomplète : la limite ne compte que les élèves.
         Compet c;
-        const QByteArray octets = "RudoZ2u.txt\r\n" + (LigneType + "\r\n").repeated(2000) + "incomplete;ligne\r\n";
+        const QByteArray octets = "RudoZ2u.txt\r\n" + QByteArray(LigneType + "\r\n").repeated(2000) + "incomplete;ligne\r\n";
         const CompteRendu cr = ChargerFichierGlobal(c, ecrire(octets, u"limite.b2i"_qs));
         QVERIFY(cr.reussi());
         QVERIFY(!cr.message.isEmpty());
@@ -386,7 +386,7 @@ private slots:
         QTest::newRow("dossier absent") << QDir(d.path()).filePath(u"rien/x.b2i"_qs) << true;
         QTest::newRow("un dossier") << d.path() << false;
         QTest::newRow("binaire") << ecrire(QByteArray("RudoZ2u.txt\r\n\0\x01\x02\x03", 17), u"bin.b2i"_qs) << false;
-        QTest::newRow("2001 élèves") << ecrire(("RudoZ2u.txt\r\n" + (LigneType + "\r\n").repeated(2001)),
+        QTest::newRow("2001 élèves") << ecrire(("RudoZ2u.txt\r\n" + QByteArray(LigneType + "\r\n").repeated(2001)),
                                                u"trop.b2i"_qs)
                                      << false;
         QByteArray ligne201 = LigneType;

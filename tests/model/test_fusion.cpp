@@ -1,11 +1,11 @@
-#include "cheminseleve.h"
-#include "document.h"
 #include "environnement.h"
-#include "fichierglobal.h"
-#include "fichiertexte.h"
-#include "fusion.h"
+#include "model/cheminseleve.h"
+#include "model/document.h"
+#include "model/fichierglobal.h"
+#include "model/fichiertexte.h"
+#include "model/fusion.h"
+#include "model/recherchefichiers.h"
 #include "outils.h"
-#include "recherchefichiers.h"
 
 #include <QtTest>
 

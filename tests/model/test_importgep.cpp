@@ -1,7 +1,7 @@
-#include "document.h"
-#include "encodage.h"
 #include "environnement.h"
-#include "importgep.h"
+#include "model/document.h"
+#include "model/encodage.h"
+#include "model/importgep.h"
 #include "outils.h"
 
 #include <QtTest>

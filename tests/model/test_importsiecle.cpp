@@ -1,10 +1,10 @@
 // Importation de l'export XML de la base élèves (ElevesSansAdresses.xml, seul
 // ou dans son .zip) : fixtures écrites ici, archives par l'écrivain de libzip.
 
-#include "document.h"
-#include "encodage.h"
 #include "environnement.h"
-#include "importsiecle.h"
+#include "model/document.h"
+#include "model/encodage.h"
+#include "model/importsiecle.h"
 #include "outils.h"
 
 #include <QtTest>

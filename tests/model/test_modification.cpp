@@ -1,13 +1,13 @@
-#include "classes.h"
-#include "collage.h"
-#include "document.h"
 #include "environnement.h"
-#include "fiche.h"
-#include "fichierglobal.h"
-#include "modification.h"
+#include "model/classes.h"
+#include "model/collage.h"
+#include "model/document.h"
+#include "model/fiche.h"
+#include "model/fichierglobal.h"
+#include "model/modification.h"
+#include "model/referentiel.h"
+#include "model/validation.h"
 #include "outils.h"
-#include "referentiel.h"
-#include "validation.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "environnement.h"
+#include "model/referentiel.h"
 #include "outils.h"
-#include "referentiel.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "environnement.h"
-#include "formatreglages.h"
-#include "reglages.h"
+#include "model/formatreglages.h"
+#include "model/reglages.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

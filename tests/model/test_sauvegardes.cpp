@@ -1,8 +1,8 @@
-#include "document.h"
 #include "environnement.h"
-#include "fichierglobal.h"
+#include "model/document.h"
+#include "model/fichierglobal.h"
+#include "model/sauvegardes.h"
 #include "outils.h"
-#include "sauvegardes.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
-#include "document.h"
 #include "environnement.h"
-#include "referentiel.h"
-#include "tableaucroise.h"
+#include "model/document.h"
+#include "model/referentiel.h"
+#include "model/tableaucroise.h"
 
 #include <QtTest>
 

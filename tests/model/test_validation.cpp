@@ -1,6 +1,6 @@
-#include "document.h"
 #include "environnement.h"
-#include "validation.h"
+#include "model/document.h"
+#include "model/validation.h"
 
 #include <QtTest>
 

@@ -3,14 +3,14 @@
 // Outils communs des tests de pages : un référentiel écrit ligne à ligne, un
 // main() avec QGuiApplication (les polices), la recherche dans les opérations.
 
-#include "compet.h"
-#include "document.h"
+#include "model/compet.h"
+#include "model/document.h"
 // Les impressions tirent les widgets avec elles ; ces tests n'en ouvrent aucun.
 #pragma push_macro("QT_WIDGETS_LIB")
 #undef QT_WIDGETS_LIB
 #include "environnement.h"
 #pragma pop_macro("QT_WIDGETS_LIB")
-#include "operations.h"
+#include "pages/operations.h"
 
 #include <QGuiApplication>
 #include <QtTest>

@@ -1,11 +1,11 @@
 // Géométrie des pages, imprimantes vues par l'état d'impression, et sorties
 // PDF d'un travail : nombre de pages, papier, échec sans dégât.
 
-#include "geometrie.h"
-#include "imprimantes.h"
-#include "listeclasse.h"
 #include "outilspages.h"
-#include "sortiepages.h"
+#include "pages/geometrie.h"
+#include "pages/imprimantes.h"
+#include "pages/listeclasse.h"
+#include "pages/sortiepages.h"
 
 #include <QFile>
 #include <QLocale>

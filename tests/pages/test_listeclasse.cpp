@@ -2,10 +2,10 @@
 // rangs continus d'une page à l'autre, pourcentages, nombre de pages, et
 // l'ordre des pages imprimées.
 
-#include "geometrie.h"
-#include "listeclasse.h"
 #include "outilspages.h"
-#include "sortiepages.h"
+#include "pages/geometrie.h"
+#include "pages/listeclasse.h"
+#include "pages/sortiepages.h"
 
 #include <QLocale>
 

@@ -1,11 +1,11 @@
 // Le livret d'un élève, lu dans sa liste d'opérations : coupure des libellés,
 // numéros et gras, cases barrées, colonnes, signatures, ajustement de la liste.
 
-#include "geometrie.h"
-#include "listeclasse.h"
-#include "livret.h"
+#include "model/referentiel.h"
 #include "outilspages.h"
-#include "referentiel.h"
+#include "pages/geometrie.h"
+#include "pages/listeclasse.h"
+#include "pages/livret.h"
 
 #include <QLocale>
 

@@ -3,7 +3,7 @@
 // dans chaque orientation, avec ou sans imprimante, rien de dessiné hors de
 // la zone sûre (5 mm du bord du papier, ou le bord non imprimable).
 
-#include "imprimantes.h"
+#include "pages/imprimantes.h"
 #include "toutespages.h"
 
 #include <QLocale>

@@ -3,10 +3,10 @@
 // tableau large ou long, numéros de page, rien hors de la zone d'impression,
 // orientation, textes trop longs coupés, ligne des taux réunie.
 
-#include "geometrie.h"
+#include "model/tableaucroise.h"
 #include "outilspages.h"
-#include "tableaucroise.h"
-#include "tableaucroisepages.h"
+#include "pages/geometrie.h"
+#include "pages/tableaucroisepages.h"
 
 #include <QRegularExpression>
 

@@ -4,13 +4,13 @@
 // aide, tableau croisé) sur une géométrie donnée, et les contrôles qu'on leur
 // applique : rien hors de la zone sûre du papier, aucun texte sur un autre.
 
-#include "geometrie.h"
-#include "listeclasse.h"
-#include "livret.h"
+#include "model/tableaucroise.h"
 #include "outilspages.h"
-#include "pagesaide.h"
-#include "tableaucroise.h"
-#include "tableaucroisepages.h"
+#include "pages/geometrie.h"
+#include "pages/listeclasse.h"
+#include "pages/livret.h"
+#include "pages/pagesaide.h"
+#include "pages/tableaucroisepages.h"
 
 #include <QPageLayout>
 

@@ -3,12 +3,12 @@
 // Banc d'essai commun des tests de l'espace du professeur : un document
 // d'essai, la fenêtre ouverte sur lui, et de quoi cliquer dans la grille.
 
-#include "compet.h"
 #include "dialoguesscriptes.h"
-#include "document.h"
-#include "documentouvert.h"
-#include "fichierglobal.h"
-#include "modification.h"
+#include "model/compet.h"
+#include "model/document.h"
+#include "model/documentouvert.h"
+#include "model/fichierglobal.h"
+#include "model/modification.h"
 #include "workspace/frmsaisieprof.h"
 #include "workspace/grille.h"
 

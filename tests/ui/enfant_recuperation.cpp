@@ -4,10 +4,10 @@
 // est sur le disque.
 
 #include "commun/accessibilite.h"
-#include "compet.h"
 #include "dialoguesscriptes.h"
-#include "documentouvert.h"
-#include "sauvegardes.h"
+#include "model/compet.h"
+#include "model/documentouvert.h"
+#include "model/sauvegardes.h"
 #include "workspace/frmsaisieprof.h"
 #include "workspace/grille.h"
 

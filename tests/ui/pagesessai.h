@@ -3,9 +3,9 @@
 // Outils des tests des fenêtres de résultats : une imprimante imaginaire, un
 // document d'une classe nombreuse, la boîte « Imprimer » jouée d'avance.
 
-#include "compet.h"
-#include "document.h"
-#include "etatimpression.h"
+#include "model/compet.h"
+#include "model/document.h"
+#include "pages/etatimpression.h"
 #include "views/frmimp.h"
 
 #include <QFile>

@@ -6,10 +6,10 @@
 // l'an dernier : les résultats des élèves restés le suivent.
 
 #include "bancprof.h"
-#include "cheminseleve.h"
 #include "environnement.h"
 #include "exchange/frmeclater.h"
 #include "exchange/frmfusion.h"
+#include "model/cheminseleve.h"
 #include "workspace/frmsaisieeleve.h"
 #include "workspace/modelegrille.h"
 

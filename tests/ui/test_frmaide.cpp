@@ -1,4 +1,3 @@
-#include "compet.h"
 #include "dialoguesscriptes.h"
 #include "environnement.h"
 #include "help/editeur.h"
@@ -6,8 +5,9 @@
 #include "help/frmaide.h"
 #include "help/impressionaide.h"
 #include "help/textesaide.h"
+#include "model/compet.h"
+#include "model/repertoires.h"
 #include "pagesessai.h"
-#include "repertoires.h"
 
 #include <QClipboard>
 #include <QDialog>

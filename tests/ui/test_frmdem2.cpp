@@ -1,10 +1,10 @@
 #include "dialoguesscriptes.h"
-#include "documentouvert.h"
-#include "document.h"
 #include "environnement.h"
-#include "fichierglobal.h"
-#include "reglages.h"
-#include "repertoires.h"
+#include "model/document.h"
+#include "model/documentouvert.h"
+#include "model/fichierglobal.h"
+#include "model/reglages.h"
+#include "model/repertoires.h"
 #include "session/frmdem2.h"
 
 #include <QAccessible>
@@ -517,7 +517,7 @@ private slots:
         } else {
             QVERIFY(QFileInfo(b.c.NomFichier).isAbsolute());
             // Le dossier se compare sans liens symboliques ; le fichier peut manquer.
-            const auto reel = [](const QString &chemin) {
+            const auto reel = [](const QString &chemin) -> QString {
                 const QFileInfo f(chemin);
                 return QFileInfo(f.absolutePath()).canonicalFilePath() + u'/' + f.fileName();
             };

@@ -1,8 +1,8 @@
-#include "compet.h"
 #include "controles.h"
 #include "dialoguesscriptes.h"
 #include "environnement.h"
 #include "exchange/frmfusion.h"
+#include "model/compet.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>

@@ -2,9 +2,9 @@
 // la frappe, correction en quittant le champ, jamais d'échec sur un nombre
 // démesuré), ses trois choix, la validation et l'annulation.
 
-#include "environnement.h"
 #include "dialoguesscriptes.h"
-#include "etatimpression.h"
+#include "environnement.h"
+#include "pages/etatimpression.h"
 #include "views/frmimp.h"
 
 #include <QApplication>

@@ -5,8 +5,8 @@
 #include "controles.h"
 #include "dialoguesscriptes.h"
 #include "environnement.h"
-#include "geometrie.h"
-#include "listeclasse.h"
+#include "pages/geometrie.h"
+#include "pages/listeclasse.h"
 #include "pagesessai.h"
 #include "views/frmliste.h"
 

@@ -4,8 +4,8 @@
 
 #include "controles.h"
 #include "dialoguesscriptes.h"
-#include "documentouvert.h"
 #include "environnement.h"
+#include "model/documentouvert.h"
 #include "pagesessai.h"
 #include "views/frmlivret.h"
 

@@ -2,8 +2,8 @@
 // fichier personnel, et ce qui lui est fermé.
 
 #include "bancprof.h"
-#include "dates.h"
 #include "environnement.h"
+#include "model/dates.h"
 #include "workspace/frmsaisieeleve.h"
 #include "workspace/modelegrille.h"
 

@@ -1,14 +1,14 @@
-#include "compet.h"
-#include "dates.h"
+#include "bancprof.h"
 #include "dialoguesscriptes.h"
-#include "reglages.h"
-#include "document.h"
 #include "environnement.h"
-#include "fichierglobal.h"
+#include "model/compet.h"
+#include "model/dates.h"
+#include "model/document.h"
+#include "model/fichierglobal.h"
+#include "model/reglages.h"
 #include "workspace/frmsaisieprof.h"
 #include "workspace/grille.h"
 #include "workspace/modelegrille.h"
-#include "bancprof.h"
 
 #include <QClipboard>
 #include <QComboBox>

@@ -6,9 +6,9 @@
 
 #include "controles.h"
 #include "dialoguesscriptes.h"
-#include "documentouvert.h"
 #include "environnement.h"
-#include "imprimantes.h"
+#include "model/documentouvert.h"
+#include "pages/imprimantes.h"
 #include "pagesessai.h"
 #include "views/frmliste.h"
 #include "views/frmlivret.h"

@@ -3,9 +3,9 @@
 
 #include "bancprof.h"
 #include "environnement.h"
-#include "views/frmlivret.h"
 #include "help/frmabout.h"
 #include "help/frmaide.h"
+#include "views/frmlivret.h"
 #include "workspace/modelegrille.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 
 #include "bancprof.h"
 #include "environnement.h"
-#include "sauvegardes.h"
+#include "model/sauvegardes.h"
 
 #include <QProcess>
 #include <QPushButton>
