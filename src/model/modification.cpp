@@ -12,7 +12,6 @@ constexpr QString Document::*ChampsEnTete[] = {
     &Document::AnneeScolaire, &Document::DateSaisie, &Document::NomProf,
     &Document::DisciplineProf, &Document::NomPrincipal, &Document::DatePrincipal,
 };
-constexpr int NbChampsEnTete = int(std::size(ChampsEnTete));
 // Les quatre premiers sont aussi des réglages.
 constexpr int NbChampsReglages = 4;
 constexpr int PremiereSignature = 5;
