@@ -28,6 +28,14 @@ void AppliquerImportation(Compet &c, Importation importation)
     RemplacerEleves(c, std::move(importation.eleves));
 }
 
+CompteRendu ImporterSiReussie(Compet &c, Importation importation)
+{
+    CompteRendu cr = importation.compteRendu;
+    if (cr)
+        AppliquerImportation(c, std::move(importation));
+    return cr;
+}
+
 void RemplacerEleves(Document &d, Tableau1<Eleve> eleves)
 {
     d.Eleves = std::move(eleves);

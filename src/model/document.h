@@ -21,6 +21,9 @@ struct Importation
 // document ; l'en-tête garde ce que l'importation ne dit pas.
 void AppliquerImportation(Compet &c, Importation importation);
 
+// Met en place l'importation si elle a réussi ; rend son compte rendu.
+CompteRendu ImporterSiReussie(Compet &c, Importation importation);
+
 // Remplace les élèves du document (NbEleves suit).
 void RemplacerEleves(Document &d, Tableau1<Eleve> eleves);
 

@@ -287,9 +287,5 @@ Importation LireGep(const QString &chemin, const Document &enCours)
 
 CompteRendu ImporterGep(Compet &c, const QString &chemin)
 {
-    Importation importation = LireGep(chemin, c);
-    CompteRendu cr = importation.compteRendu;
-    if (cr)
-        AppliquerImportation(c, std::move(importation));
-    return cr;
+    return ImporterSiReussie(c, LireGep(chemin, c));
 }

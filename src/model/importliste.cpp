@@ -364,9 +364,5 @@ Importation LireListeBrute(const QString &chemin)
 
 CompteRendu ImporterListe(Compet &c, const QString &chemin)
 {
-    Importation importation = LireListe(chemin);
-    CompteRendu cr = importation.compteRendu;
-    if (cr)
-        AppliquerImportation(c, std::move(importation));
-    return cr;
+    return ImporterSiReussie(c, LireListe(chemin));
 }

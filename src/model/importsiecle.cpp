@@ -479,9 +479,5 @@ Importation LireSiecle(const QString &chemin, QDate jour)
 
 CompteRendu ImporterSiecle(Compet &c, const QString &chemin, QDate jour)
 {
-    Importation importation = LireSiecle(chemin, jour);
-    CompteRendu cr = importation.compteRendu;
-    if (cr)
-        AppliquerImportation(c, std::move(importation));
-    return cr;
+    return ImporterSiReussie(c, LireSiecle(chemin, jour));
 }
