@@ -5,11 +5,17 @@
 #include <QString>
 #include <QStringList>
 
-// Bornes du programme : au-delà, on refuse avec un message, on ne tronque jamais.
+// Bornes des nombres d'élèves, de compétences et de lignes : au-delà, on
+// refuse avec un message, on ne tronque jamais.
 inline constexpr int MaxEleves = 2000;
 inline constexpr int MaxCompet = 200;
 inline constexpr int MaxDomaines = 100;
 inline constexpr int MaxLignesLivret = 200;
+// Longueur d'une valeur (nom, classe, date, en-tête, signature). Les vraies
+// valeurs en sont loin ; une valeur plus longue vient d'un fichier abîmé, et
+// des noms d'un million de caractères figeraient chaque fenêtre qui les
+// montre : elle est coupée à la lecture, et le compte rendu le dit.
+inline constexpr int MaxLongueurValeur = 250;
 
 // Séparateur des fichiers global et élève, et guillemet ôté des champs lus.
 inline constexpr QChar Separateur = u';';

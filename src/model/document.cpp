@@ -144,15 +144,32 @@ QString NettoyerSaisie(const QString &texte)
 {
     // Les fichiers sont en Windows-1252 : « NGUYỄN » s'y écrit « NGUYEN »,
     // plutôt que « NGUY?N ».
-    return NettoyerChamp(VersWindows1252(texte));
+    return NettoyerChamp(VersWindows1252(texte.left(MaxLongueurValeur)));
+}
+
+bool BornerValeur(QString &valeur)
+{
+    if (valeur.size() <= MaxLongueurValeur)
+        return false;
+    // Sans couper une paire de substitution en deux.
+    qsizetype n = MaxLongueurValeur;
+    if (valeur[n - 1].isHighSurrogate())
+        --n;
+    valeur.truncate(n);
+    return true;
 }
 
 void TranslitererImportation(Importation &importation)
 {
     if (!importation.compteRendu)
         return;
-    QStringList changes;
+    QStringList changes, coupes;
     for (Eleve &e : importation.eleves) {
+        bool coupe = false;
+        for (QString *champ : {&e.Classe, &e.Nom, &e.Prenom, &e.DateNaissance})
+            coupe = BornerValeur(*champ) || coupe;
+        if (coupe)
+            coupes << e.NomComplet().left(80);
         const QString avant = e.NomComplet();
         bool change = false;
         for (QString *champ : {&e.Classe, &e.Nom, &e.Prenom, &e.DateNaissance}) {
@@ -165,18 +182,30 @@ void TranslitererImportation(Importation &importation)
         if (change)
             changes << QStringLiteral("%1 devient %2").arg(avant, e.NomComplet());
     }
+    BornerValeur(importation.code);
     importation.code = VersWindows1252(importation.code);
-    if (changes.isEmpty())
+    if (changes.isEmpty() && coupes.isEmpty())
         return;
     constexpr qsizetype Montres = 10;
     QStringList lignes;
-    lignes << QStringLiteral("%1 élève(s) dont le nom portait des caractères que les fichiers de Tessera "
-                             "(Windows-1252) n'ont pas : ils ont été écrits sans leurs signes.")
-                  .arg(changes.size());
-    for (qsizetype k = 0; k < changes.size() && k < Montres; ++k)
-        lignes << QStringLiteral("- ") + changes[k];
-    if (changes.size() > Montres)
-        lignes << QStringLiteral("- et %1 autre(s).").arg(changes.size() - Montres);
+    auto enumerer = [&lignes](const QString &titre, const QStringList &eleves) {
+        if (eleves.isEmpty())
+            return;
+        lignes << titre;
+        for (qsizetype k = 0; k < eleves.size() && k < Montres; ++k)
+            lignes << QStringLiteral("- ") + eleves[k];
+        if (eleves.size() > Montres)
+            lignes << QStringLiteral("- et %1 autre(s).").arg(eleves.size() - Montres);
+    };
+    enumerer(QStringLiteral("%1 élève(s) dont une valeur dépassait %2 caractères (un fichier abîmé ?) : "
+                            "elle a été coupée.")
+                 .arg(coupes.size())
+                 .arg(MaxLongueurValeur),
+             coupes);
+    enumerer(QStringLiteral("%1 élève(s) dont le nom portait des caractères que les fichiers de Tessera "
+                            "(Windows-1252) n'ont pas : ils ont été écrits sans leurs signes.")
+                 .arg(changes.size()),
+             changes);
     CompteRendu &cr = importation.compteRendu;
     cr.message = cr.message.isEmpty() ? lignes.join(u'\n') : cr.message + u'\n' + lignes.join(u'\n');
     cr.issue = CompteRendu::Issue::Partiel;

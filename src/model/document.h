@@ -50,7 +50,8 @@ int NbElevesDeClasse(const Document &d, const QString &classe);
 // Un texte tapé, collé ou importé qui deviendra un champ de fichier : un « ; »
 // y décalerait tous les champs suivants à la relecture, il devient « , » ; les
 // tabulations et les sauts de ligne deviennent un blanc ; un caractère que
-// Windows-1252 n'a pas prend sa forme la plus proche (VersWindows1252).
+// Windows-1252 n'a pas prend sa forme la plus proche (VersWindows1252) ; au-delà
+// de MaxLongueurValeur caractères, le texte est coupé.
 QString NettoyerSaisie(const QString &texte);
 
 // La même chose sans toucher aux caractères : pour les importations, qui
@@ -58,7 +59,11 @@ QString NettoyerSaisie(const QString &texte);
 // (TranslitererImportation).
 QString NettoyerChamp(const QString &texte);
 
+// Coupe la valeur à MaxLongueurValeur caractères ; vrai si elle l'a été.
+bool BornerValeur(QString &valeur);
+
 // Ramène les classes, noms, prénoms et dates d'une importation réussie à ce
 // que Windows-1252 écrit (VersWindows1252), et dit dans son compte rendu quels
-// élèves ont changé (« NGUYỄN Thảo » devient « NGUYEN Thao »).
+// élèves ont changé (« NGUYỄN Thảo » devient « NGUYEN Thao ») ; coupe à
+// MaxLongueurValeur caractères les valeurs plus longues, en le disant aussi.
 void TranslitererImportation(Importation &importation);

@@ -286,6 +286,11 @@ QString TexteDefaut(Defaut d, QByteArrayView ligne, Encodage encodage)
     return QString();
 }
 
+QString ValeurCoupee()
+{
+    return QStringLiteral("une valeur dépassait %1 caractères ; elle a été coupée").arg(MaxLongueurValeur);
+}
+
 QString Rapport(const QString &fichier, const std::vector<Remarque> &remarques, int ignorees)
 {
     if (remarques.empty())
@@ -376,6 +381,7 @@ LectureGlobale LireFichierGlobal(const QString &chemin)
     int nbCompet = -1;
     // La dernière ligne lue, complète, donne l'en-tête et les signatures du document.
     QByteArrayView derniere;
+    int numeroDerniere = 0;
     std::vector<Champ> champsDerniere;
     Analyse analyseDerniere;
 
@@ -420,15 +426,24 @@ LectureGlobale LireFichierGlobal(const QString &chemin)
         e.Nom = identite(6);
         e.Prenom = identite(7);
         e.DateNaissance = identite(8);
+        bool coupe = false;
+        for (QString *champ : {&e.Classe, &e.Nom, &e.Prenom, &e.DateNaissance})
+            coupe = BornerValeur(*champ) || coupe;
         for (int j = 1; j <= a.groupes; ++j) {
             const size_t g = size_t(10 + 4 * (j - 1));
             e.Acquis[j] = interneur.valeur(vue(g + 1));
             e.DateAcquis[j] = interneur.valeur(vue(g + 2));
             e.Maitrise[j] = interneur.valeur(vue(g + 3));
+            for (QString *champ : {&e.Acquis[j], &e.DateAcquis[j], &e.Maitrise[j]})
+                coupe = BornerValeur(*champ) || coupe;
         }
+        if (coupe)
+            remarques.push_back({numero, QStringLiteral("%1 %2, %3").arg(e.Nom, e.Prenom, e.Classe).left(80),
+                                 ValeurCoupee()});
         nbCompet = qMax(nbCompet, a.groupes);
         doc.Eleves.ajouter(std::move(e));
         derniere = ligne;
+        numeroDerniere = numero;
         analyseDerniere = a;
     }
 
@@ -446,23 +461,29 @@ LectureGlobale LireFichierGlobal(const QString &chemin)
             message += u'\n' + Rapport(nomAffiche, remarques, 0);
         return refus(CompteRendu::echec(message));
     }
-    const QString rapport = Rapport(nomAffiche, remarques, ignorees);
-
     {
         DecouperChamps(derniere, sep, champsDerniere);
         auto vue = [&](size_t i) {
             return derniere.sliced(champsDerniere[i].debut, champsDerniere[i].fin - champsDerniere[i].debut);
         };
         QString *enTete[] = {&doc.College, &doc.Code, &doc.Ville, &doc.AnneeScolaire, &doc.DateSaisie};
-        for (size_t k = 0; k < 5; ++k)
+        bool coupe = false;
+        for (size_t k = 0; k < 5; ++k) {
             *enTete[k] = TexteChamp(vue(k), analyseDerniere.guillemets, encodage);
+            coupe = BornerValeur(*enTete[k]) || coupe;
+        }
         // Les signatures sont lues telles quelles, comme les résultats.
         const size_t s = size_t(10 + 4 * analyseDerniere.groupes);
         QString *signatures[] = {&doc.NomProf, &doc.DisciplineProf, &doc.NomPrincipal, &doc.DatePrincipal};
-        for (size_t k = 0; k < 4; ++k)
+        for (size_t k = 0; k < 4; ++k) {
             *signatures[k] = DecoderTexte(vue(s + k), encodage);
+            coupe = BornerValeur(*signatures[k]) || coupe;
+        }
+        if (coupe)
+            remarques.push_back({numeroDerniere, QStringLiteral("en-tête ou signatures"), ValeurCoupee()});
     }
 
+    const QString rapport = Rapport(nomAffiche, remarques, ignorees);
     doc.NbEleves = doc.Eleves.taille();
     if (avecReferentiel)
         r.fichierCompet = DecoderTexte(lignePremiere, encodage);

@@ -117,12 +117,14 @@ private slots:
         QCOMPARE(NettoyerSaisie(texte + u";x"_qs), ramene + u",x"_qs);
     }
 
-    // Importés, les noms sont ramenés à Windows-1252, et le compte rendu dit lesquels.
+    // Importés, les noms sont ramenés à Windows-1252 et à MaxLongueurValeur
+    // caractères, et le compte rendu dit lesquels.
     void importTranslittere()
     {
         Compet c;
         const QByteArray octets = u"Classe;Nom;Prénom;Date de naissance\r\n6A;NGUYỄN;Thảo;05/03/2015\r\n"
-                                  u"6A;MARTIN;Loïc;01/02/2015\r\n"_qs.toUtf8();
+                                  u"6A;MARTIN;Loïc;01/02/2015\r\n6A;"_qs.toUtf8()
+            + QByteArray(100'000, 'L') + ";L\xC3\xA9" "a;01/02/2015\r\n";
         const CompteRendu cr = ImporterListe(c, EcrireFichierTest(dossier_, u"u.csv"_qs, octets));
         QCOMPARE(cr.issue, CompteRendu::Issue::Partiel);
         QCOMPARE(c.Eleves[1].NomComplet(), u"NGUYEN Thao"_qs);
@@ -130,6 +132,11 @@ private slots:
         QVERIFY2(cr.message.contains(u"1 élève(s)"_qs) && cr.message.contains(u"NGUYỄN Thảo devient NGUYEN Thao"_qs),
                  qPrintable(cr.message));
         QVERIFY(!cr.message.contains(u"MARTIN"_qs));
+        QCOMPARE(c.Eleves[3].Nom, QString(MaxLongueurValeur, u'L'));
+        QCOMPARE(c.Eleves[3].Prenom, u"Léa"_qs);
+        QVERIFY2(cr.message.contains(u"dépassait 250 caractères"_qs), qPrintable(cr.message));
+        // Tapée ou collée, une valeur démesurée est coupée de même.
+        QCOMPARE(NettoyerSaisie(QString(100'000, u'x')).size(), MaxLongueurValeur);
     }
 
     void importListe_data()

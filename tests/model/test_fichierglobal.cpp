@@ -259,6 +259,21 @@ private slots:
         grand.replace("; 2;", "; 201;");
         QTest::newRow("201 compétences annoncées") << ref + l + grand << 1
                                                    << QStringList{u"ligne 3"_qs, u"200"_qs} << rudo;
+        // Des valeurs démesurées (un fichier abîmé) figeraient les fenêtres :
+        // coupées, et dites.
+        const QByteArray million(1'000'000, 'N');
+        QByteArray nomLong = martin;
+        nomLong.replace("MARTIN", million);
+        QTest::newRow("nom d'un million de caractères")
+            << ref + l + nomLong << 2 << QStringList{u"ligne 3"_qs, u"coupée"_qs, u"250 caractères"_qs} << rudo;
+        QByteArray dateLongue = martin;
+        dateLongue.replace("05/03/2015", QByteArray(1'000'000, '1'));
+        QTest::newRow("date d'un million de caractères")
+            << ref + l + dateLongue << 2 << QStringList{u"ligne 3"_qs, u"MARTIN Loïc"_qs, u"coupée"_qs} << rudo;
+        QByteArray resultatLong = martin;
+        resultatLong.replace(";C1;;", QByteArray(";C1;" + million + ";"));
+        QTest::newRow("résultat démesuré") << ref + l + resultatLong << 2
+                                           << QStringList{u"ligne 3"_qs, u"coupée"_qs} << rudo;
     }
 
     void lignesAbimees()
@@ -282,6 +297,9 @@ private slots:
         QCOMPARE(c.DisciplineProf, u"Techno"_qs);
         QCOMPARE(c.DatePrincipal, u"20/06/2027"_qs);
         QCOMPARE(c.Eleves[1].Maitrise[2], Oui);
+        for (const Eleve &e : c.Eleves)
+            for (const QString &valeur : {e.Classe, e.Nom, e.Prenom, e.DateNaissance, e.Acquis[1]})
+                QVERIFY(valeur.size() <= MaxLongueurValeur);
     }
 
     void nombreAnnonceTropPetit()
