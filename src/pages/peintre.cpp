@@ -5,8 +5,60 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <QDateTime>
+#include <QFileInfo>
+#include <QMutex>
+
 #include <algorithm>
 #include <cmath>
+#include <deque>
+
+namespace {
+
+// L'image d'un logo, lue une fois pour toutes les pages de même échelle : la
+// même image (même clé de cache) n'est mise qu'une fois dans un PDF, quel que
+// soit le nombre de pages qui la montrent. Le fichier changé sur le disque
+// (date, taille) est relu.
+QImage ImageLue(const QString &chemin, QSize voulue)
+{
+    struct Entree
+    {
+        QString chemin;
+        QSize taille;
+        QDateTime date;
+        qint64 octets;
+        QImage image;
+    };
+    static QMutex verrou;
+    static std::deque<Entree> cache;
+    constexpr size_t Gardees = 4;
+
+    const QFileInfo info(chemin);
+    const QDateTime date = info.lastModified();
+    const qint64 octets = info.size();
+    QMutexLocker garde(&verrou);
+    for (const Entree &e : cache)
+        if (e.chemin == chemin && e.taille == voulue && e.date == date && e.octets == octets)
+            return e.image;
+    // Une image vectorielle est lue à la taille où elle s'imprime, et reste
+    // nette ; une image en pixels n'est jamais agrandie (le PDF grossirait
+    // pour rien), seulement réduite quand elle est plus grande qu'imprimée.
+    QImageReader lecteur(chemin);
+    const QByteArray format = lecteur.format();
+    const bool vectorielle = format == "svg" || format == "svgz";
+    const QSize naturelle = lecteur.size();
+    const bool reduire = naturelle.isValid()
+        && (naturelle.width() > voulue.width() || naturelle.height() > voulue.height());
+    if (lecteur.supportsOption(QImageIOHandler::ScaledSize) && (vectorielle || reduire))
+        lecteur.setScaledSize(voulue);
+    QImage image = lecteur.read();
+    cache.push_front({chemin, voulue, date, octets, image});
+    if (cache.size() > Gardees)
+        cache.pop_back();
+    return image;
+}
+
+} // namespace
 
 void DessinerPage(QPainter &p, const PageDessin &page, double pixelsParTwip)
 {
@@ -57,13 +109,9 @@ void DessinerPage(QPainter &p, const PageDessin &page, double pixelsParTwip)
         case Operation::Image: {
             if (o.texte.isEmpty())
                 break;
-            // Image lue à la taille où elle s'imprime : une image vectorielle reste nette.
-            QImageReader lecteur(o.texte);
             const QSize voulue(std::max(1, int(std::lround(o.l * pixelsParTwip))),
                                std::max(1, int(std::lround(o.h * pixelsParTwip))));
-            if (lecteur.supportsOption(QImageIOHandler::ScaledSize))
-                lecteur.setScaledSize(voulue);
-            const QImage image = lecteur.read();
+            const QImage image = ImageLue(o.texte, voulue);
             if (!image.isNull()) {
                 p.setRenderHint(QPainter::SmoothPixmapTransform, true);
                 p.drawImage(QRectF(o.x, o.y, o.l, o.h), image);

@@ -8,6 +8,7 @@
 #include "pages/sortiepages.h"
 
 #include <QFile>
+#include <QImage>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -210,6 +211,46 @@ private slots:
         QVERIFY(std::abs(infos.taille.height() - e.Geometrie.HauteurPapier / 20.0) < 1);
         QCOMPARE(qRound(infos.taille.width()), 842);
         QCOMPARE(qRound(infos.taille.height()), 595);
+    }
+
+    // Le logo de chaque page n'entre qu'une fois dans le PDF (2000 livrets
+    // pesaient 79 Mo) ; changé sur le disque, il est relu.
+    void logoUneFoisDansLePdf()
+    {
+        QTemporaryDir dossier;
+        const QString logo = dossier.filePath(u"logo.png"_qs);
+        auto ecrireLogo = [&logo](int largeur, QRgb couleur) {
+            QImage image(largeur, 200, QImage::Format_RGB32);
+            image.fill(couleur);
+            for (int x = 0; x < largeur; x += 7)
+                image.setPixel(x, x % 200, qRgb(x % 256, 0, 0));
+            QVERIFY(image.save(logo));
+        };
+        auto pdf = [&](const QString &nom, int pages) {
+            TravailImpression t;
+            t.geometrie = GeometrieSansImprimante();
+            t.ordre = OrdreImpression(1, pages, 1);
+            t.fabrique = [&](int) {
+                PageDessin page;
+                page.image(600, 600, 2250, 1500, logo);
+                page.texte(600, 2400, u"Livret"_qs, Police{});
+                return page;
+            };
+            const QString chemin = dossier.filePath(nom);
+            [&] { QVERIFY(EnregistrerTravailPdf(chemin, t)); }();
+            QFile f(chemin);
+            [&] { QVERIFY(f.open(QIODevice::ReadOnly)); }();
+            return f.readAll();
+        };
+        ecrireLogo(300, qRgb(20, 120, 200));
+        const QByteArray vingt = pdf(u"vingt.pdf"_qs, 20);
+        QCOMPARE(vingt.count("/Subtype /Image"), 1);
+        QVERIFY2(vingt.size() < pdf(u"un.pdf"_qs, 1).size() + 20 * 1024, qPrintable(QString::number(vingt.size())));
+
+        ecrireLogo(240, qRgb(200, 30, 30));
+        const QByteArray autre = pdf(u"autre.pdf"_qs, 2);
+        QCOMPARE(autre.count("/Subtype /Image"), 1);
+        QVERIFY2(autre.contains("/Width 240"), autre.mid(autre.indexOf("/Subtype /Image") - 40, 200).constData());
     }
 
     // Un dossier introuvable : un message, et l'ancien fichier n'est jamais entamé.
