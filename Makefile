@@ -35,7 +35,9 @@ test-sanitize: deps
 	cd $(BUILD_SAN) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || exit 1; done
+	@echec=0; for b in $(BUILD)/bin/bench_*; do echo "== $$b"; \
+	  $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || echec=1; done; \
+	  if [ $$echec = 1 ]; then echo "make bench : au moins un plafond dépassé"; fi; exit $$echec
 
 # Fuzzing des lecteurs de fichiers (libFuzzer, clang), deux cibles à la fois ;
 # échoue sur toute trouvaille.

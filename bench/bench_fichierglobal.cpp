@@ -1,12 +1,22 @@
-// Chargement et écriture d'un fichier global de 2000 élèves × 200 compétences
-// (environ 9 Mo), comparés à la lecture brute des mêmes octets.
+// Chargement et enregistrement d'un fichier global de 2000 élèves × 200
+// compétences, aux données d'un vrai collège : le chargement comparé à la
+// lecture brute des mêmes octets, l'enregistrement tel que le fait le menu
+// (version précédente gardée, fichier écrit et mis sur le disque) comparé à
+// une boucle nue qui écrit et synchronise autant d'octets, sur un vrai disque.
 
+#include "donnees.h"
 #include "mesures.h"
 
 #include "model/compet.h"
+#include "model/documentouvert.h"
 #include "model/fichierglobal.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <string_view>
 #include <vector>
@@ -18,24 +28,17 @@ QString CheminFichier(int nbCompet)
     return QDir(DossierMesures()).filePath(QStringLiteral("tessera-bench-%1.b2i").arg(nbCompet));
 }
 
-// Fichier global plein : chaque compétence cochée, datée et validée.
 void GenererFichier(int nbEleves, int nbCompet)
 {
-    QByteArray octets = "RudoZ2u.txt\r\n";
-    for (int i = 1; i <= nbEleves; ++i) {
-        octets += "Coll\xE8ge Jean Moulin;0750001A;Paris;2026/2027;12/12/2026;";
-        octets += "6" + QByteArray(1, char('A' + i % 8)) + ";NOM" + QByteArray::number(i) + ";Pr\xE9nom;05/03/2015; ";
-        octets += QByteArray::number(nbCompet);
-        for (int j = 1; j <= nbCompet; ++j) {
-            const int jour = 1 + (i + j) % 28;
-            octets += ";C" + QByteArray::number(j) + ";Oui;" + (jour < 10 ? "0" : "") + QByteArray::number(jour)
-                + "/10/26;Oui";
-        }
-        octets += ";Mme Martin;Technologie;M. L\xE9ger;20/06/2027\r\n";
-    }
-    QFile f(CheminFichier(nbCompet));
-    if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size())
-        std::abort();
+    donnees::EcrireFichier(CheminFichier(nbCompet), nbEleves, nbCompet);
+}
+
+// Un dossier sur un vrai disque (pas /dev/shm, où synchroniser ne coûte rien) :
+// TESSERA_BENCH_DISQUE, ou le dossier courant.
+QString DossierDisque()
+{
+    const QString choisi = qEnvironmentVariable("TESSERA_BENCH_DISQUE");
+    return !choisi.isEmpty() && QDir(choisi).exists() ? choisi : QDir::currentPath();
 }
 
 void BM_ChargerFichierGlobal(benchmark::State &state)
@@ -49,16 +52,38 @@ void BM_ChargerFichierGlobal(benchmark::State &state)
     }
 }
 
-void BM_EcrireFichierGlobal(benchmark::State &state)
+// L'enregistrement du menu : la version remplacée gardée, puis le fichier écrit
+// et mis sur le disque.
+void BM_EnregistrerCommeLeMenu(benchmark::State &state)
 {
-    Compet c;
-    ChargerFichierGlobal(c, CheminFichier(200));
-    const QString chemin = QDir(DossierMesures()).filePath(QStringLiteral("tessera-bench-ecrit.b2i"));
+    QTemporaryDir dossier(QDir(DossierDisque()).filePath(QStringLiteral("tessera-bench-XXXXXX")));
+    const QString chemin = QDir(dossier.path()).filePath(QStringLiteral("notes.b2i"));
+    DocumentOuvert document;
+    if (!document.ouvrir(CheminFichier(200)))
+        state.SkipWithError("chargement");
+    if (!document.enregistrer(chemin))
+        state.SkipWithError("écriture");
     for (auto _ : state) {
-        if (!EcrireFichierGlobal(c, chemin))
+        if (!document.enregistrer(chemin))
             state.SkipWithError("écriture");
     }
-    QFile::remove(chemin);
+}
+
+// La référence : les mêmes octets écrits par une boucle nue, puis synchronisés.
+void BM_EcritureEtSyncBrutes(benchmark::State &state)
+{
+    QFile source(CheminFichier(200));
+    if (!source.open(QIODevice::ReadOnly))
+        state.SkipWithError("lecture");
+    const QByteArray octets = source.readAll();
+    QTemporaryDir dossier(QDir(DossierDisque()).filePath(QStringLiteral("tessera-bench-XXXXXX")));
+    const QByteArray chemin = QFile::encodeName(QDir(dossier.path()).filePath(QStringLiteral("brut.b2i")));
+    for (auto _ : state) {
+        const int fd = ::open(chemin.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || ::write(fd, octets.constData(), size_t(octets.size())) != octets.size() || ::fsync(fd) != 0)
+            state.SkipWithError("écriture");
+        ::close(fd);
+    }
 }
 
 // La référence : lire les mêmes octets et les découper sur « ; » par la boucle la plus simple.
@@ -100,7 +125,8 @@ void BM_ChargerSelonNbCompet(benchmark::State &state)
 }
 
 BENCHMARK(BM_ChargerFichierGlobal)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_EcrireFichierGlobal)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EnregistrerCommeLeMenu)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EcritureEtSyncBrutes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LectureBrute)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ChargerSelonNbCompet)
     ->Arg(25)->Arg(50)->Arg(100)->Arg(200)
@@ -110,9 +136,16 @@ BENCHMARK(BM_ChargerSelonNbCompet)
 
 int main(int argc, char **argv)
 {
+    // Les versions gardées vont dans un dossier à part, sur le même disque que
+    // le fichier, jamais dans celui de l'utilisateur.
+    QTemporaryDir maison(QDir(DossierDisque()).filePath(QStringLiteral("tessera-bench-maison-XXXXXX")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(maison.path() + QStringLiteral("/donnees")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(maison.path() + QStringLiteral("/config")));
+    QCoreApplication app(argc, argv);
     for (int n : {25, 50, 100, 200})
         GenererFichier(2000, n);
 
+    Plafonds plafonds;
     // Mémoire de pointe du document chargé, au-dessus du processus vide.
     RemettrePointeAZero();
     const long avant = MemoireKo("VmRSS");
@@ -120,9 +153,8 @@ int main(int argc, char **argv)
         Compet c;
         ChargerFichierGlobal(c, CheminFichier(200));
         const long pointe = MemoireKo("VmHWM");
-        std::printf("Mémoire de pointe du chargement (2000 × 200) : %.1f Mo au-dessus du processus "
-                    "(plafond 64 Mo)\n",
-                    double(pointe - avant) / 1024.0);
+        plafonds.valeur("Mémoire de pointe du chargement (2000 × 200), au-dessus du processus",
+                        double(pointe - avant) / 1024.0, 64.0, "Mo");
     }
 
     benchmark::Initialize(&argc, argv);
@@ -130,17 +162,12 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&rapporteur);
     benchmark::Shutdown();
 
-    const auto &m = rapporteur.medianes;
-    const auto brut = m.find("BM_LectureBrute");
-    if (brut != m.end() && brut->second > 0) {
-        for (const char *nom : {"BM_ChargerFichierGlobal", "BM_EcrireFichierGlobal"}) {
-            const auto it = m.find(nom);
-            if (it != m.end())
-                std::printf("%s : %.1f ms, soit %.2f fois la lecture brute (%.1f ms ; plafond 4)\n", nom,
-                            it->second, it->second / brut->second, brut->second);
-        }
-    }
+    const auto m = [&rapporteur](const char *nom) { return rapporteur.mediane(nom); };
+    plafonds.rapport("Chargement de 2000 × 200", m("BM_ChargerFichierGlobal"), m("BM_LectureBrute"), 2.0,
+                     "la lecture et le découpage bruts");
+    plafonds.rapport("Enregistrement comme le fait le menu", m("BM_EnregistrerCommeLeMenu"),
+                     m("BM_EcritureEtSyncBrutes"), 1.3, "une écriture synchronisée brute");
     for (int n : {25, 50, 100, 200})
         QFile::remove(CheminFichier(n));
-    return 0;
+    return plafonds.code();
 }

@@ -1,8 +1,11 @@
 // La grille du professeur : une classe de 2000 élèves face à un domaine de
-// 100 compétences. Changer de classe ou de domaine, et valider toute la classe
-// par l'en-tête, doivent tenir dans une image (16 ms) : remise à zéro du
-// modèle, mise en page et dessin des cases visibles, hors écran.
+// 100 compétences, aux cases cochées et validées comme dans un vrai collège.
+// Changer de classe ou de domaine, valider toute la classe par l'en-tête et
+// l'annuler doivent tenir en 8 ms : mise à jour du modèle, mise en page et
+// dessin des cases visibles, hors écran. Un fichier abîmé (des noms d'un
+// million de caractères) s'ouvre, fenêtre redessinée, en moins d'une seconde.
 
+#include "donnees.h"
 #include "mesures.h"
 
 #include "commun/dialogues.h"
@@ -70,16 +73,9 @@ struct Banc
         fenetre->resize(1280, 800);
         fenetre->charger();
         // 2000 élèves dans la classe « Grande », 10 dans « Petite ».
-        Tableau1<Eleve> eleves;
-        for (int i = 1; i <= 2010; ++i) {
-            Eleve e = NouvelEleve(i <= 2000 ? QStringLiteral("Grande") : QStringLiteral("Petite"),
-                                  QStringLiteral("NOM%1").arg(i), QStringLiteral("Prénom"), QString());
-            for (int j = 1; j <= 200; j += 3) {
-                e.Acquis[j] = Oui;
-                e.DateAcquis[j] = QStringLiteral("05/10/26");
-            }
+        Tableau1<Eleve> eleves = donnees::Eleves(2000, 200, QStringLiteral("Grande"));
+        for (Eleve &e : donnees::Eleves(10, 200, QStringLiteral("Petite"), 7))
             eleves.ajouter(std::move(e));
-        }
         Importation importation;
         importation.eleves = std::move(eleves);
         document.importer(std::move(importation), QString());
@@ -128,9 +124,58 @@ void BM_ValiderClasseParEnTete(benchmark::State &state)
     }
 }
 
+// La validation de toute la classe par l'en-tête, annulée par le bouton.
+void BM_AnnulerValidation(benchmark::State &state)
+{
+    banc->classes->setCurrentIndex(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        emit banc->fenetre->grille()->cliqueEnTete(2);
+        banc->dessiner();
+        state.ResumeTiming();
+        banc->document.annuler();
+        banc->dessiner();
+    }
+}
+
+// Un fichier abîmé : soixante élèves aux noms d'un million de caractères, ou
+// une date d'un million de caractères, ouvert et montré.
+QString FichierAbime(bool noms)
+{
+    const QString chemin = QDir(banc->dossier.path()).filePath(noms ? QStringLiteral("noms.b2i")
+                                                                      : QStringLiteral("date.b2i"));
+    if (QFile::exists(chemin))
+        return chemin;
+    QByteArray octets = "ref.txt\r\n";
+    for (int i = 1; i <= 60; ++i) {
+        const QByteArray nom = (noms ? QByteArray(1'000'000, 'N') : QByteArray("NOM")) + QByteArray::number(i);
+        const QByteArray date = !noms && i == 1 ? QByteArray(1'000'000, '1') : QByteArray("05/03/2014");
+        octets += "Coll\xE8ge;0001;Ville;2026/2027;12/12/2026;5A;" + nom + ";Pr\xE9nom;" + date
+            + "; 2;C1;Oui;05/10/26;;C2;;;Oui;Prof;Techno;Principal;20/06/2027\r\n";
+    }
+    QFile f(chemin);
+    if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size())
+        std::abort();
+    return chemin;
+}
+
+void BM_OuvrirFichierAbime(benchmark::State &state)
+{
+    const QString chemin = FichierAbime(state.range(0) != 0);
+    for (auto _ : state) {
+        if (!banc->document.ouvrir(chemin))
+            state.SkipWithError("refusé");
+        QCoreApplication::processEvents();
+        banc->dessiner();
+    }
+}
+
 BENCHMARK(BM_ChangerDomaine)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ChangerClasse)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ValiderClasseParEnTete)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AnnulerValidation)->Unit(benchmark::kMillisecond)->UseRealTime();
+// En dernier : ils remplacent le document.
+BENCHMARK(BM_OuvrirFichierAbime)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 
 } // namespace
 
@@ -144,7 +189,13 @@ int main(int argc, char **argv)
     RapporteurMedianes rapporteur;
     benchmark::RunSpecifiedBenchmarks(&rapporteur);
     benchmark::Shutdown();
-    for (const auto &[nom, ms] : rapporteur.medianes)
-        std::printf("%s : %.2f ms (plafond 16 ms)\n", nom.c_str(), ms);
-    return 0;
+    const auto m = [&rapporteur](const char *nom) { return rapporteur.mediane(nom); };
+    Plafonds plafonds;
+    plafonds.valeur("Changer de domaine, grille redessinée", m("BM_ChangerDomaine"), 8.0, "ms");
+    plafonds.valeur("Changer de classe (2000 élèves), grille redessinée", m("BM_ChangerClasse"), 8.0, "ms");
+    plafonds.valeur("Valider la classe par l'en-tête, grille redessinée", m("BM_ValiderClasseParEnTete"), 8.0, "ms");
+    plafonds.valeur("Annuler cette validation, grille redessinée", m("BM_AnnulerValidation"), 8.0, "ms");
+    plafonds.valeur("Ouvrir 60 noms d'un million de caractères", m("BM_OuvrirFichierAbime/1"), 1000.0, "ms");
+    plafonds.valeur("Ouvrir une date d'un million de caractères", m("BM_OuvrirFichierAbime/0"), 1000.0, "ms");
+    return plafonds.code();
 }

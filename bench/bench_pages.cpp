@@ -1,6 +1,7 @@
-// Les livrets de 2000 élèves enregistrés en un seul PDF, comparés au même
-// nombre de textes écrits tout droit dans un QPdfWriter ; un livret composé
-// et dessiné à l'écran, comme le fait la fenêtre à chaque élève.
+// Les livrets de 2000 élèves enregistrés en un seul PDF, sans et avec un logo,
+// comparés à autant de textes, traits, cases et logos dessinés tout droit dans
+// un QPdfWriter ; un livret composé et dessiné à l'écran, comme le fait la
+// fenêtre à chaque élève.
 
 #include "mesures.h"
 
@@ -32,7 +33,7 @@ QString CheminPdf()
 }
 
 // Le référentiel du B2i et 2000 élèves d'une classe, la moitié des cases cochées.
-Compet &Document()
+Compet &Classe3A()
 {
     static Compet c = [] {
         Compet d;
@@ -70,21 +71,39 @@ ParametresLivret Parametres()
     return p;
 }
 
-// Nombre de textes d'un livret : la référence en écrit autant par page.
-int TextesParPage()
+// Un logo de 300 × 200 pixels comme en ont les établissements (dégradé et
+// bruit : il ne se comprime pas à rien).
+QString CheminLogo()
 {
-    static const int n = [] {
-        Mesureur m;
-        const MiseEnPageLivret miseEnPage(Document(), Parametres(), m);
-        CalculerBilan(Document(), 1);
-        return int(miseEnPage.page(Document(), 1).textes().size());
+    static const QString chemin = [] {
+        const QString f = QDir(DossierMesures()).filePath(QStringLiteral("tessera-bench-logo.png"));
+        QImage logo(300, 200, QImage::Format_RGB32);
+        quint32 alea = 12345;
+        for (int y = 0; y < logo.height(); ++y)
+            for (int x = 0; x < logo.width(); ++x) {
+                alea = alea * 1103515245u + 12345u;
+                const int bruit = int((alea >> 16) % 32);
+                logo.setPixel(x, y, qRgb((x * 255 / 300 + bruit) % 256, (y * 255 / 200 + bruit) % 256, 160));
+            }
+        if (!logo.save(f))
+            qFatal("logo non écrit");
+        return f;
     }();
-    return n;
+    return chemin;
 }
 
+QList<Logo> Logos(bool avecLogo)
+{
+    if (!avecLogo)
+        return {};
+    return {Logo{CheminLogo(), QRectF(600, 600, 2250, 1500)}};
+}
+
+// Les livrets de la classe en un PDF, sans ou avec le logo de l'établissement.
 void BM_LivretsPdf(benchmark::State &etat)
 {
-    Compet &c = Document();
+    Compet &c = Classe3A();
+    const QList<Logo> logos = Logos(etat.range(0) != 0);
     for (auto _ : etat) {
         Mesureur m;
         const MiseEnPageLivret miseEnPage(c, Parametres(), m);
@@ -94,7 +113,7 @@ void BM_LivretsPdf(benchmark::State &etat)
         t.titre = QStringLiteral("Livrets 3A");
         t.fabrique = [&](int eleve) {
             CalculerBilan(c, eleve);
-            return miseEnPage.page(c, eleve);
+            return miseEnPage.page(c, eleve, logos);
         };
         if (!EnregistrerTravailPdf(CheminPdf(), t))
             etat.SkipWithError("PDF non écrit");
@@ -104,10 +123,35 @@ void BM_LivretsPdf(benchmark::State &etat)
     etat.counters["octets"] = double(QFile(CheminPdf()).size());
 }
 
-// Référence : autant de textes, sur autant de pages, tout droit dans un QPdfWriter.
-void BM_TextesPdfBruts(benchmark::State &etat)
+// Ce que dessine un livret : autant de textes, de traits, de rectangles.
+struct Contenu
 {
-    const int parPage = TextesParPage();
+    int textes = 0, traits = 0, rectangles = 0;
+};
+
+Contenu ContenuLivret()
+{
+    static const Contenu n = [] {
+        Mesureur m;
+        const MiseEnPageLivret miseEnPage(Classe3A(), Parametres(), m);
+        CalculerBilan(Classe3A(), 1);
+        Contenu k;
+        for (const Operation &o : miseEnPage.page(Classe3A(), 1).operations) {
+            k.textes += o.genre == Operation::Texte;
+            k.traits += o.genre == Operation::Ligne;
+            k.rectangles += o.genre == Operation::Rectangle || o.genre == Operation::Case;
+        }
+        return k;
+    }();
+    return n;
+}
+
+// Référence : autant de textes, de traits, de rectangles (et le même logo),
+// sur autant de pages A4, tout droit dans un QPdfWriter.
+void BM_PdfBrut(benchmark::State &etat)
+{
+    const Contenu n = ContenuLivret();
+    const QImage logo = etat.range(0) != 0 ? QImage(CheminLogo()) : QImage();
     for (auto _ : etat) {
         QFile fichier(CheminPdf());
         if (!fichier.open(QIODevice::WriteOnly)) {
@@ -115,8 +159,7 @@ void BM_TextesPdfBruts(benchmark::State &etat)
             break;
         }
         QPdfWriter pdf(&fichier);
-        pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(550, 800), QPageSize::Point), QPageLayout::Landscape,
-                                      QMarginsF()));
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
         QPainter p(&pdf);
         QFont police(QStringLiteral("Arial"));
         police.setPixelSize(180);
@@ -126,19 +169,25 @@ void BM_TextesPdfBruts(benchmark::State &etat)
         for (int page = 1; page <= NbEleves; ++page) {
             if (page > 1)
                 pdf.newPage();
-            for (int k = 0; k < parPage; ++k)
+            for (int k = 0; k < n.textes; ++k)
                 p.drawText(QPointF(100 + (k % 2) * 7000, 200 + (k / 2) * 120), texte);
+            for (int k = 0; k < n.traits; ++k)
+                p.drawLine(QPointF(100, 300 + k * 100), QPointF(15000, 300 + k * 100));
+            for (int k = 0; k < n.rectangles; ++k)
+                p.drawRect(QRectF(14000, 300 + k * 100, 100, 100));
+            if (!logo.isNull())
+                p.drawImage(QRectF(600, 600, 2250, 1500), logo);
         }
         p.end();
     }
-    etat.counters["textes/page"] = parPage;
+    etat.counters["octets"] = double(QFile(CheminPdf()).size());
 }
 
 // Un livret à l'écran : composé pour l'élève, puis dessiné à l'échelle d'une
 // fenêtre de 1920 × 1080 (feuille d'environ 1400 × 960 pixels).
 void BM_LivretEcran(benchmark::State &etat)
 {
-    Compet &c = Document();
+    Compet &c = Classe3A();
     Mesureur m;
     const MiseEnPageLivret miseEnPage(c, Parametres(), m);
     const GeometriePage g = Parametres().geometrie;
@@ -160,7 +209,7 @@ void BM_LivretEcran(benchmark::State &etat)
 // Une autre police : toute la mise en page recomposée (ajustement compris), puis dessinée.
 void BM_LivretRecompose(benchmark::State &etat)
 {
-    Compet &c = Document();
+    Compet &c = Classe3A();
     const GeometriePage g = Parametres().geometrie;
     const double echelle = 960.0 / g.HauteurPapier;
     QImage feuille(int(g.LargeurPapier * echelle), int(g.HauteurPapier * echelle), QImage::Format_ARGB32_Premultiplied);
@@ -177,8 +226,8 @@ void BM_LivretRecompose(benchmark::State &etat)
 
 } // namespace
 
-BENCHMARK(BM_LivretsPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_TextesPdfBruts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_LivretsPdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_PdfBrut)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_LivretEcran)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LivretRecompose)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -193,18 +242,35 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
 
     const auto mediane = [&rapporteur](const std::string &nom) { return rapporteur.mediane(nom); };
-    const double livrets = mediane("BM_LivretsPdf");
-    const double bruts = mediane("BM_TextesPdfBruts");
-    if (livrets > 0 && bruts > 0)
-        std::printf("Livrets de %d élèves en PDF : %.0f ms (plafond 10000 ms), %.0f pages/s, soit %.2f fois la "
-                    "référence BM_TextesPdfBruts (%d textes par page, %.0f ms)\n",
-                    NbEleves, livrets, NbEleves / (livrets / 1000.0), livrets / bruts, TextesParPage(), bruts);
+    Plafonds plafonds;
+    plafonds.rapport("Livrets de 2000 élèves en PDF", mediane("BM_LivretsPdf/0"), mediane("BM_PdfBrut/0"), 1.5,
+                     "un QPdfWriter nu qui dessine autant");
+    plafonds.rapport("Les mêmes avec un logo de 300 × 200", mediane("BM_LivretsPdf/1"), mediane("BM_PdfBrut/1"),
+                     1.5, "un QPdfWriter nu qui dessine autant, logo compris");
+    // Le logo n'est mis qu'une fois dans le PDF : le fichier ne grossit que de lui.
+    {
+        Compet &c = Classe3A();
+        Mesureur m;
+        const MiseEnPageLivret miseEnPage(c, Parametres(), m);
+        const QList<Logo> logos = Logos(true);
+        qint64 octets[2] = {0, 0};
+        for (int avec = 0; avec < 2; ++avec) {
+            TravailImpression t;
+            t.geometrie = Parametres().geometrie;
+            t.ordre = OrdreImpression(1, NbEleves, 1);
+            t.fabrique = [&](int eleve) { return miseEnPage.page(c, eleve, avec ? logos : QList<Logo>()); };
+            EnregistrerTravailPdf(CheminPdf(), t);
+            octets[avec] = QFile(CheminPdf()).size();
+        }
+        plafonds.valeur("Ce que le logo ajoute au PDF de 2000 livrets", double(octets[1] - octets[0]) / 1024.0,
+                        2.0 * double(QFile(CheminLogo()).size()) / 1024.0 + 64.0, "ko");
+    }
     const double ecran = mediane("BM_LivretEcran");
-    if (ecran > 0)
-        std::printf("Un livret composé et dessiné à l'écran : %.2f ms (plafond 20 ms)\n", ecran);
+    plafonds.valeur("Un livret composé et dessiné à l'écran", ecran, 20.0, "ms");
     const double recompose = mediane("BM_LivretRecompose");
     if (recompose > 0)
         std::printf("Un livret recomposé (autre police) et dessiné : %.2f ms\n", recompose);
     QFile::remove(CheminPdf());
-    return 0;
+    QFile::remove(CheminLogo());
+    return plafonds.code();
 }

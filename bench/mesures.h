@@ -76,3 +76,45 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 };
+
+// Les plafonds d'un programme de mesure : chaque mesure dit sa valeur, son
+// rapport à la référence mesurée dans le même passage et son plafond ; le
+// programme sort en échec (make bench aussi) quand un plafond est dépassé.
+class Plafonds
+{
+public:
+    // Un rapport mesure / référence, à ne pas dépasser.
+    void rapport(const char *quoi, double mesureMs, double referenceMs, double plafond, const char *reference)
+    {
+        if (mesureMs <= 0 || referenceMs <= 0) {
+            std::printf("%s : non mesuré\n", quoi);
+            manques_ += 1;
+            return;
+        }
+        const double r = mesureMs / referenceMs;
+        const bool tenu = r <= plafond;
+        std::printf("%s : %.2f ms, soit %.2f fois %s (%.2f ms) ; plafond %.2f fois : %s\n", quoi, mesureMs, r,
+                    reference, referenceMs, plafond, tenu ? "tenu" : "DÉPASSÉ");
+        manques_ += tenu ? 0 : 1;
+    }
+
+    // Une valeur absolue (ms, Mo...), à ne pas dépasser.
+    void valeur(const char *quoi, double mesure, double plafond, const char *unite)
+    {
+        const bool tenu = mesure >= 0 && mesure <= plafond;
+        std::printf("%s : %.2f %s ; plafond %.2f %s : %s\n", quoi, mesure, unite, plafond, unite,
+                    tenu ? "tenu" : "DÉPASSÉ");
+        manques_ += tenu ? 0 : 1;
+    }
+
+    // Le code de sortie du programme de mesure.
+    int code() const
+    {
+        if (manques_ > 0)
+            std::printf("%d plafond(s) dépassé(s)\n", manques_);
+        return manques_ > 0 ? 1 : 0;
+    }
+
+private:
+    int manques_ = 0;
+};
