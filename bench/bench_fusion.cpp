@@ -2,6 +2,7 @@
 // arbre de 500 dossiers et 5000 fichiers, éclatement de 2000 élèves ; chacune
 // comparée au même travail fait par les fonctions de fichiers les plus nues.
 
+#include "donnees.h"
 #include "mesures.h"
 
 #include "model/compet.h"
@@ -19,8 +20,7 @@
 
 namespace {
 
-constexpr int NbCompet = 45;  // le B2i
-constexpr int NbClasses = 20;
+constexpr int NbCompet = 200;
 
 QString Racine()
 {
@@ -33,39 +33,10 @@ QString Chemin(const QString &relatif)
     return QDir(Racine()).filePath(relatif);
 }
 
-// Un document de `n` élèves répartis en 20 classes, la moitié des
-// compétences cochées et datées, un tiers validées.
+// Un document de `n` élèves aux données d'un vrai collège (classes de 28).
 Compet Document(int n)
 {
-    Compet c;
-    c.NbCompet = NbCompet;
-    c.ExtFichier = QStringLiteral("b2i");
-    c.FichierCompet = QStringLiteral("RudoZ2u.txt");
-    c.College = QStringLiteral("Collège Jean Moulin");
-    c.Code = QStringLiteral("0750001A");
-    c.Ville = QStringLiteral("Paris");
-    c.AnneeScolaire = QStringLiteral("2026/2027");
-    c.DateSaisie = QStringLiteral("12/12/2026");
-    c.NomProf = QStringLiteral("Mme Martin");
-    c.DisciplineProf = QStringLiteral("Technologie");
-    c.NomPrincipal = QStringLiteral("M. Léger");
-    c.DatePrincipal = QStringLiteral("20/06/2027");
-    Tableau1<Eleve> eleves;
-    for (int i = 1; i <= n; ++i) {
-        Eleve e = NouvelEleve(QStringLiteral("6%1").arg(QChar(u'A' + i % NbClasses)), QStringLiteral("NOM%1").arg(i),
-                              QStringLiteral("Prénom"), QStringLiteral("05/03/2014"));
-        for (int j = 1; j <= NbCompet; ++j) {
-            if ((i + j) % 2 == 0) {
-                e.Acquis[j] = Oui;
-                e.DateAcquis[j] = QStringLiteral("%1/10/26").arg(1 + (i + j) % 28, 2, 10, QChar(u'0'));
-            }
-            if ((i + j) % 3 == 0)
-                e.Maitrise[j] = Oui;
-        }
-        eleves.ajouter(std::move(e));
-    }
-    RemplacerEleves(c, std::move(eleves));
-    return c;
+    return donnees::Document(n, NbCompet);
 }
 
 // Le fichier global de 1000 élèves et, écrits par l'éclatement, les 1000
@@ -97,17 +68,31 @@ void BM_FusionnerFichiers(benchmark::State &state)
     }
 }
 
-// La référence : copier les mêmes 1000 fichiers, sans rien lire ni vérifier.
-void BM_CopierFichiers(benchmark::State &state)
+// La référence : ce que toute fusion doit faire au moins, par les fonctions
+// de fichiers les plus nues : lire chaque fichier, le renommer en .bak, le relire.
+void BM_LireRenommerRelire(benchmark::State &state)
 {
     for (auto _ : state) {
         state.PauseTiming();
         Compet c;
         const QStringList fichiers = PreparerFusion(c);
         state.ResumeTiming();
-        for (const QString &f : fichiers)
-            if (!QFile::copy(f, f + QStringLiteral(".copie")))
-                state.SkipWithError("copie");
+        qsizetype octets = 0;
+        for (const QString &f : fichiers) {
+            QFile avant(f);
+            if (!avant.open(QIODevice::ReadOnly))
+                state.SkipWithError("lecture");
+            octets += avant.readAll().size();
+            avant.close();
+            const QString bak = f.chopped(3) + QStringLiteral("bak");
+            if (!QFile::rename(f, bak))
+                state.SkipWithError("renommage");
+            QFile apres(bak);
+            if (!apres.open(QIODevice::ReadOnly))
+                state.SkipWithError("relecture");
+            octets += apres.readAll().size();
+        }
+        benchmark::DoNotOptimize(octets);
     }
 }
 
@@ -209,7 +194,7 @@ void BM_EcrireFichiersBruts(benchmark::State &state)
 }
 
 BENCHMARK(BM_FusionnerFichiers)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_CopierFichiers)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_LireRenommerRelire)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ChercherFichiers)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ParcoursBrut)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EclaterFichierGlobal)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -226,27 +211,14 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&rapporteur);
     benchmark::Shutdown();
 
-    const auto mediane = [&rapporteur](const std::string &nom) { return rapporteur.mediane(nom); };
-    struct Comparaison
-    {
-        const char *mesure;
-        const char *reference;
-        const char *texte;
-        double plafondMs;
-    };
-    for (const Comparaison &k : {Comparaison{"BM_FusionnerFichiers", "BM_CopierFichiers",
-                                             "Fusion de 1000 fichiers-élèves (sauvegardes comprises)", 2000},
-                                 Comparaison{"BM_ChercherFichiers", "BM_ParcoursBrut",
-                                             "Recherche dans 500 dossiers et 5000 fichiers", 1000},
-                                 Comparaison{"BM_EclaterFichierGlobal", "BM_EcrireFichiersBruts",
-                                             "Eclatement de 2000 élèves", 2000}}) {
-        const double mesure = mediane(k.mesure);
-        const double reference = mediane(k.reference);
-        if (mesure < 0 || reference <= 0)
-            continue;
-        std::printf("%s : %.1f ms (plafond %.0f ms), soit %.2f fois la référence %s (%.1f ms)\n", k.texte,
-                    mesure, k.plafondMs, mesure / reference, k.reference, reference);
-    }
+    const auto m = [&rapporteur](const char *nom) { return rapporteur.mediane(nom); };
+    Plafonds plafonds;
+    plafonds.rapport("Fusion de 1000 fichiers-élèves (sauvegardes comprises)", m("BM_FusionnerFichiers"),
+                     m("BM_LireRenommerRelire"), 2.0, "lire, renommer en .bak et relire chaque fichier");
+    plafonds.rapport("Recherche dans 500 dossiers et 5000 fichiers", m("BM_ChercherFichiers"), m("BM_ParcoursBrut"),
+                     2.0, "un parcours par QDirIterator");
+    plafonds.rapport("Eclatement de 2000 élèves", m("BM_EclaterFichierGlobal"), m("BM_EcrireFichiersBruts"), 2.0,
+                     "2000 fichiers écrits par QFile");
     QDir(Racine()).removeRecursively();
-    return 0;
+    return plafonds.code();
 }

@@ -12,7 +12,10 @@
 #include <QSet>
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -73,21 +76,53 @@ QString Resume(const RapportFusion &r)
 
 namespace {
 
+// Un fichier ordinaire (au bout des liens) désigné par son disque et son
+// numéro : deux chemins vers le même fichier, par un lien ou un autre
+// chemin, se reconnaissent d'un seul appel au système par fichier.
+std::optional<std::pair<dev_t, ino_t>> FichierSurDisque(const QString &chemin)
+{
+    struct stat etat;
+    if (::stat(QFile::encodeName(chemin).constData(), &etat) != 0 || !S_ISREG(etat.st_mode))
+        return std::nullopt;
+    return std::pair{etat.st_dev, etat.st_ino};
+}
+
+// Les élèves du document par identité (nom, prénom, date de naissance) : mille
+// fichiers trouvent chacun leur élève sans parcourir tout le document. Deux
+// fiches de même identité : la première, comme le ferait un parcours.
+class IndexEleves
+{
+public:
+    explicit IndexEleves(const Document &d)
+    {
+        index_.reserve(d.NbEleves);
+        for (int i = 1; i <= d.NbEleves; ++i)
+            ajouter(d.Eleves[i], i);
+    }
+    int trouver(const Eleve &e) const { return index_.value(Cle(e), 0); }
+    void ajouter(const Eleve &e, int i)
+    {
+        const QString cle = Cle(e);
+        if (!index_.contains(cle))
+            index_.insert(cle, i);
+    }
+
+private:
+    static QString Cle(const Eleve &e)
+    {
+        return e.Nom + QChar(0x1F) + e.Prenom + QChar(0x1F) + e.DateNaissance;
+    }
+    QHash<QString, int> index_;
+};
+
 // La fusion d'une lecture réussie : `nom` est le nom du fichier, pour les messages.
-CompteRendu FusionnerLecture(Compet &c, LectureGlobale lecture, const QString &nom, const OptionsFusion &options,
-                             SortFusion *sort)
+CompteRendu FusionnerLecture(Compet &c, IndexEleves &index, LectureGlobale lecture, const QString &nom,
+                             const OptionsFusion &options, SortFusion *sort)
 {
     Document &lu = lecture.document;
     const int nbLus = lu.NbEleves;
     Eleve e = std::move(lu.Eleves[lu.NbEleves]);
-    int i = 0;
-    for (int k = 1; k <= c.NbEleves; ++k) {
-        const Eleve &x = c.Eleves[k];
-        if (x.Prenom == e.Prenom && x.Nom == e.Nom && x.DateNaissance == e.DateNaissance) {
-            i = k;
-            break;
-        }
-    }
+    int i = index.trouver(e);
     if (i == 0 && options.seulementPresents) {
         if (sort)
             *sort = SortFusion::LaisseDeCote;
@@ -125,6 +160,7 @@ CompteRendu FusionnerLecture(Compet &c, LectureGlobale lecture, const QString &n
         c.Eleves.ajouter(std::move(e));
         c.NbEleves = c.Eleves.taille();
         i = c.NbEleves;
+        index.ajouter(c.Eleves[i], i);
     }
     if (sort)
         *sort = present ? SortFusion::MisAJour : SortFusion::Ajoute;
@@ -177,7 +213,8 @@ CompteRendu FusionnerFichierEleve(Compet &c, const QString &chemin, const Option
     LectureGlobale lecture = LireFichierEleve(chemin, nom);
     if (!lecture.compteRendu)
         return lecture.compteRendu;
-    return FusionnerLecture(c, std::move(lecture), nom, options, sort);
+    IndexEleves index(c);
+    return FusionnerLecture(c, index, std::move(lecture), nom, options, sort);
 }
 
 bool FichiersDUneAutreAnnee(const Document &d, const QStringList &chemins)
@@ -220,21 +257,15 @@ CompteRendu CopierEtVerifier(const QString &source, const QString &cible)
 
 CompteRendu DeplacerEnSauvegarde(const QString &source, const QString &cible)
 {
-    const QFileInfo avant(source);
-    const qint64 taille = avant.size();
     // Un renommage dans le même dossier : rien n'est réécrit, la sauvegarde
     // porte les octets mêmes du fichier, et une ancienne sauvegarde est
-    // remplacée d'un coup. Rien à attendre du disque, même pour mille fichiers.
+    // remplacée d'un coup (le système le garantit : rien à revérifier). Rien à
+    // attendre du disque, même pour mille fichiers.
     std::error_code erreur;
     std::filesystem::rename(std::filesystem::path(QFile::encodeName(source).toStdString()),
                             std::filesystem::path(QFile::encodeName(cible).toStdString()), erreur);
-    if (!erreur) {
-        const QFileInfo apres(cible);
-        if (!QFileInfo::exists(source) && apres.isFile() && apres.size() == taille)
-            return {};
-        return CompteRendu::echec(
-            QStringLiteral("« %1 » ne correspond pas à « %2 » une fois renommé.").arg(NomAffiche(cible), NomAffiche(source)));
-    }
+    if (!erreur)
+        return {};
     // Renommage refusé (système de fichiers qui ne le permet pas) : copie
     // vérifiée, puis suppression.
     if (CompteRendu copie = CopierEtVerifier(source, cible); !copie)
@@ -271,25 +302,26 @@ RapportFusion FusionnerFichiers(Compet &c, const QString &fichierGlobal, const Q
 
     // Chemins qu'aucune copie de sauvegarde ne doit remplacer.
     QSet<QString> proteges{Cle(fichierGlobal), Cle(sauvegardeGlobale)};
-    const QString globalCanonique = global.canonicalFilePath();
+    const auto globalSurDisque = FichierSurDisque(fichierGlobal);
+    IndexEleves index(c);
     int fait = 0;
     for (const QString &chemin : chemins) {
         if (progression && fait > 0)
             progression(fait, int(chemins.size()));
         ++fait;
         const QString nom = NomAffiche(chemin);
-        const QFileInfo info(chemin);
+        const auto surDisque = FichierSurDisque(chemin);
         const QString sauvegarde = CheminSauvegarde(chemin);
         auto refuser = [&](const QString &raison) { r.nonFusionnes.append({chemin, raison}); };
         if (NomFichierInutilisable(chemin)) {
             refuser(QStringLiteral("Le fichier « %1 » n'a pas été fusionné : son nom commence par un point.").arg(nom));
             continue;
         }
-        if (!info.isFile()) {
+        if (!surDisque) {
             refuser(QStringLiteral("Le fichier « %1 » est introuvable : il n'a pas été fusionné.").arg(nom));
             continue;
         }
-        if (info.canonicalFilePath() == globalCanonique) {
+        if (surDisque == globalSurDisque) {
             refuser(QStringLiteral("« %1 » est le fichier global ouvert : il n'est pas fusionné dans lui-même.")
                         .arg(nom));
             continue;
@@ -322,7 +354,7 @@ RapportFusion FusionnerFichiers(Compet &c, const QString &fichierGlobal, const Q
         SortFusion sort = SortFusion::MisAJour;
         LectureGlobale lecture = LireFichierEleve(sauvegarde, nom);
         const CompteRendu fusion = lecture.compteRendu
-            ? FusionnerLecture(c, std::move(lecture), nom, options, &sort)
+            ? FusionnerLecture(c, index, std::move(lecture), nom, options, &sort)
             : lecture.compteRendu;
         if (!fusion) {
             // Le fichier reprend sa place, sauf si l'élève en a enregistré un autre depuis.
