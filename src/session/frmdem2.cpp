@@ -524,8 +524,10 @@ void frmDem2::OKEleve()
     }
     // Un nom de classe ou d'élève qui sortirait du dossier ne donne aucun
     // fichier-élève : l'espace de l'élève repartira du fichier global.
+    // L'extension est celle du programme du fichier global (« .b2i », « .crn ») :
+    // celle sous laquelle l'espace de l'élève enregistre.
     const CheminEleve fichier =
-        CheminFichierEleve(QFileInfo(c.NomFichier).absolutePath(), c.ClasseSession, c.NomSession, QStringLiteral("b2i"));
+        CheminFichierEleve(QFileInfo(c.NomFichier).absolutePath(), c.ClasseSession, c.NomSession, c.ExtFichier);
     session.FichierEleve = fichier.valide() ? fichier.chemin : QString();
     emit sessionEleve();
 }
