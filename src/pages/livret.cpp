@@ -253,7 +253,7 @@ int MiseEnPageLivret::composer(const Compet &c, double f, bool dessiner)
         if (!texteNumero.isEmpty())
             ecrire(X(col.numero), texteNumero, police);
         const double xTexte = xLibelle_[size_t(colonne)];
-        const double largeur = chaine ? std::max(0.0, XNiveau[size_t(colonne)] * W - EcartCase - xTexte)
+        const double largeur = chaine ? std::max(0.0, XNiveau[size_t(colonne)] * W - EcartLibelle - xTexte)
                                       : LargeurLibelle(W, xTexte, colonne);
         const auto morceaux = CouperLibelle(libelle, largeur, [&](const QString &t) { return m_.largeur(t, police); });
         for (qsizetype n = 0; n < morceaux.size(); ++n) {

@@ -506,9 +506,13 @@ void frmSaisieProf::choisirProgramme(int index)
     r.TitreProgramme = cmbProgramme->itemText(index);
     chargerReferentiel();
     // Les résultats vidés, rangés par numéros d'un autre référentiel : rien de
-    // ce qui précède ne s'annule plus, et le document repart de là.
+    // ce qui précède ne s'annule plus, et le document repart de là, sans les
+    // dates des coches qu'il n'a plus.
+    Compet neuf(c_);
+    for (Eleve &e : neuf.Eleves)
+        e.DateAcquis = Tableau1<QString>(MaxCompet);
     document_.terminerRecuperation();
-    document_.remplacerTout(Compet(c_));
+    document_.remplacerTout(std::move(neuf));
     if (!c_.NomFichier.isEmpty()) {
         // Le fichier global du programme : même nom, extension du programme.
         const QFileInfo attache(c_.NomFichier);

@@ -359,6 +359,10 @@ private slots:
         ecrire(u"Classe.txt"_qs, u"6A;DUPONT;Élodie;05/03/2015\n"_qs);
         ecrire(u"SansTitre.txt"_qs, u"[Options]\n|SansTitre.txt|sst\n1;D;T\n"_qs);
         ecrire(u"Notes.csv"_qs, u"[Options]\nPas un .txt|Notes.csv|csv\n"_qs);
+        // Un fichier vide, des octets sans sens, un [Options] coupé à la fin.
+        EcrireFichierTest(utilisateur, u"Vide.txt"_qs, QByteArray());
+        EcrireFichierTest(utilisateur, u"Binaire.txt"_qs, QByteArray("[Options]\r\n\0\x01\xff|x|y", 18));
+        EcrireFichierTest(utilisateur, u"Coupe.txt"_qs, QByteArray("1;D;T\r\n[Options]"));
         Programme p;
         p.RepProgramme = QStringLiteral(TESSERA_SHARE_DIR);
         p.RepUtilisateur = utilisateur.path();

@@ -135,6 +135,9 @@ private slots:
         QCOMPARE(c_.FichierCompet, FichierCRCN);
         QCOMPARE(c_.NomFichier, crcn);
         QVERIFY(Octets(crcn).startsWith("CRCN.txt\r\n"));
+        // Ni coche ni date de coche du B2i dans le fichier du CRCN.
+        QVERIFY(c_.Eleves[1].Acquis[1].isEmpty());
+        QVERIFY(c_.Eleves[1].DateAcquis[1].isEmpty());
         QVERIFY(!document_.peutAnnuler());
         QVERIFY(!document_.modifie());
         QCOMPARE(controle<QComboBox>("cmbDomaine")->count(), 5);
