@@ -165,9 +165,11 @@ private slots:
         QTest::newRow("case, valider le niveau 3") << false << QString() << 3 << v("3|ses niveaux 1 et 2")
                                                    << u"1-3"_qs;
         QTest::newRow("case, valider le niveau 5") << false << u"2"_qs << 5 << v("5|ses niveaux 1 à 4") << u"1-5"_qs;
+        QTest::newRow("case, valider le niveau 4") << false << QString() << 4 << v("4|ses niveaux 1 à 3") << u"1-4"_qs;
         QTest::newRow("case, niveaux inférieurs déjà validés : pas de question")
             << false << u"1,2"_qs << 3 << QString() << u"1-3"_qs;
         QTest::newRow("case, retirer le niveau 2") << false << u"1-5"_qs << 2 << r("2|ses niveaux 3 à 5") << u"1"_qs;
+        QTest::newRow("case, retirer le niveau 3") << false << u"1-5"_qs << 3 << r("3|ses niveaux 4 et 5") << u"1,2"_qs;
         QTest::newRow("case, retirer le niveau 4") << false << u"1-5"_qs << 4 << r("4|son niveau 5") << u"1-3"_qs;
         QTest::newRow("case, retirer le niveau 5") << false << u"1-5"_qs << 5 << QString() << u"1-4"_qs;
         QTest::newRow("case, retirer le niveau 1") << false << u"1-3"_qs << 1 << r("1|ses niveaux 2 à 5")
@@ -177,12 +179,22 @@ private slots:
                                                          << u"1"_qs;
 
         QTest::newRow("en-tête, valider le niveau 1") << true << QString() << 1 << valider << u"1"_qs;
+        QTest::newRow("en-tête, valider le niveau 2")
+            << true << QString() << 2 << valider + u"\r\n\r\n"_qs + v("2|son niveau 1") << u"1,2"_qs;
         QTest::newRow("en-tête, valider le niveau 3")
             << true << QString() << 3 << valider + u"\r\n\r\n"_qs + v("3|ses niveaux 1 et 2") << u"1-3"_qs;
         QTest::newRow("en-tête, valider le niveau 4 sur des niveaux épars")
             << true << u"2,5"_qs << 4 << valider + u"\r\n\r\n"_qs + v("4|ses niveaux 1 à 3") << u"1-5"_qs;
+        QTest::newRow("en-tête, valider le niveau 5")
+            << true << u"1"_qs << 5 << valider + u"\r\n\r\n"_qs + v("5|ses niveaux 1 à 4") << u"1-5"_qs;
+        QTest::newRow("en-tête, retirer le niveau 1")
+            << true << u"1-5"_qs << 1 << retirer + u"\r\n\r\n"_qs + r("1|ses niveaux 2 à 5") << QString();
         QTest::newRow("en-tête, retirer le niveau 2")
             << true << u"1-5"_qs << 2 << retirer + u"\r\n\r\n"_qs + r("2|ses niveaux 3 à 5") << u"1"_qs;
+        QTest::newRow("en-tête, retirer le niveau 3")
+            << true << u"1-5"_qs << 3 << retirer + u"\r\n\r\n"_qs + r("3|ses niveaux 4 et 5") << u"1,2"_qs;
+        QTest::newRow("en-tête, retirer le niveau 4")
+            << true << u"1-5"_qs << 4 << retirer + u"\r\n\r\n"_qs + r("4|son niveau 5") << u"1-3"_qs;
         QTest::newRow("en-tête, retirer le niveau 5") << true << u"1-5"_qs << 5 << retirer << u"1-4"_qs;
     }
 
@@ -362,6 +374,78 @@ private slots:
         const QString copie = QDir(dossier_.path()).filePath(u"copie.b2i"_qs);
         QVERIFY(document.enregistrer(copie));
         QCOMPARE(LireFichierTest(copie), octets);
+    }
+
+    // Les fichiers du B2i déjà connus (ceux des essais et les trouvailles du
+    // fuzzing), ouverts alors que le B2i ou le CRCN est en place : mêmes
+    // résultats et mêmes octets que lus et écrits par le seul B2i.
+    void fichiersB2iConnus_data()
+    {
+        QTest::addColumn<QString>("chemin");
+        QTest::addColumn<QString>("enPlace");
+        QDirIterator fichiers(QStringLiteral(TESSERA_FIXTURES_DIR), {u"*.b2i"_qs}, QDir::Files,
+                              QDirIterator::Subdirectories);
+        QStringList chemins;
+        while (fichiers.hasNext())
+            chemins << fichiers.next();
+        chemins.sort();
+        QVERIFY(chemins.size() >= 5);
+        for (const QString &chemin : std::as_const(chemins))
+            for (const QString &enPlace : {FichierB2i, FichierCRCN})
+                QTest::newRow(qPrintable(QFileInfo(chemin).fileName() + u", sous "_qs + enPlace)) << chemin << enPlace;
+    }
+
+    void fichiersB2iConnus()
+    {
+        QFETCH(QString, chemin);
+        QFETCH(QString, enPlace);
+        // La référence : lu et réécrit avec le B2i seul, comme toujours.
+        Compet reference = AvecReferentiel(FichierB2i);
+        const CompteRendu lu = ChargerFichierGlobal(reference, chemin);
+        const QString attendu = QDir(dossier_.path()).filePath(u"reference.b2i"_qs);
+        if (lu)
+            QVERIFY(EcrireFichierGlobal(reference, attendu));
+
+        DocumentOuvert document(AvecReferentiel(enPlace));
+        const CompteRendu cr = document.ouvrir(chemin);
+        const Compet &c = document.c();
+        QCOMPARE(cr.reussi(), lu.reussi());
+        if (!lu) {
+            QCOMPARE(c.NbEleves, 0);
+            QCOMPARE(c.FichierCompet, enPlace);
+            return;
+        }
+        // Le nom lu est gardé tel quel ; le B2i se met en place quand le
+        // fichier le nomme ; un nom inconnu laisse le référentiel en place, et
+        // le compte rendu le dit.
+        const QString nom = LireFichierGlobal(chemin).fichierCompet;
+        QCOMPARE(c.FichierCompet, nom.isEmpty() ? enPlace : nom);
+        const bool leB2i = nom == FichierB2i || enPlace == FichierB2i;
+        QCOMPARE(c.TexteCompet, AvecReferentiel(leB2i ? FichierB2i : enPlace).TexteCompet);
+        const bool inconnu = !nom.isEmpty() && nom != FichierB2i;
+        QCOMPARE(cr.issue == CompteRendu::Issue::Reussi, lu.issue == CompteRendu::Issue::Reussi && !inconnu);
+        QCOMPARE(cr.message.contains(u"« "_qs + nom + u" »"_qs), inconnu);
+        QCOMPARE(c.NbEleves, reference.NbEleves);
+        for (int i = 1; i <= c.NbEleves; ++i) {
+            const Eleve &e = c.Eleves[i];
+            const Eleve &r = reference.Eleves[i];
+            QCOMPARE(e.Nom, r.Nom);
+            for (int j = 1; j <= MaxCompet; ++j) {
+                QCOMPARE(e.Acquis[j], r.Acquis[j]);
+                QCOMPARE(e.DateAcquis[j], r.DateAcquis[j]);
+                QCOMPARE(e.Maitrise[j], r.Maitrise[j]);
+            }
+            if (leB2i) {
+                QCOMPARE(e.NbAcquis, r.NbAcquis);
+                QCOMPARE(e.NbMaitrise, r.NbMaitrise);
+            }
+        }
+        if (!leB2i)
+            return;
+        QCOMPARE(c.NbCompet, reference.NbCompet);
+        const QString copie = QDir(dossier_.path()).filePath(u"copie.b2i"_qs);
+        QVERIFY(document.enregistrer(copie));
+        QCOMPARE(LireFichierTest(copie), LireFichierTest(attendu));
     }
 
     // Le référentiel que nomme un fichier : introuvable, celui en place reste

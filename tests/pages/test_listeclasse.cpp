@@ -239,6 +239,15 @@ private slots:
         // Une ligne par élève : la page en tient presque autant que sans niveaux
         // (la légende prend une ligne).
         QVERIFY(pagination.rangsParPage >= Liste().paginer().rangsParPage - 1);
+
+        // Tous les niveaux validés : 100 %, pas 500 %.
+        for (int j = 1; j <= l.c.NbCompet; ++j)
+            l.c.Eleves[2].Maitrise[j] = Oui;
+        CalculerBilans(l.c);
+        const PageDessin complet = PageListe(l.c, l.p, pagination, 1, l.m);
+        QVERIFY(Texte(complet, u"16/16 100.00%"_qs));
+        // Le niveau 5 sous chaque code pour NOM_2, et celui de NOM_1 en 3.4.
+        QCOMPARE(Textes(complet, u"5"_qs).size(), 16 + 1);
     }
 };
 

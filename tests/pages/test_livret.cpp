@@ -467,6 +467,15 @@ private slots:
         // Le livret d'un autre élève : mêmes lignes, ses niveaux à lui.
         const PageDessin autre = l.miseEnPage->page(l.c, 2);
         QCOMPARE(Textes(autre, u"—"_qs).size(), 16);
+
+        // Tous les niveaux validés : niveau 5 partout, et 100 %, pas 500 %.
+        for (int j = 1; j <= l.c.NbCompet; ++j)
+            l.c.Eleves[3].Maitrise[j] = Oui;
+        CalculerBilans(l.c);
+        const PageDessin complet = l.miseEnPage->page(l.c, 3);
+        QCOMPARE(Textes(complet, TexteNiveau(5)).size(), 16);
+        QVERIFY(Texte(complet, u"Compétences positionnées : 16"_qs));
+        QVERIFY(Texte(complet, u"Bilan positionné : 100,00%"_qs));
     }
 };
 
