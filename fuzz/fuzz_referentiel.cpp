@@ -1,7 +1,8 @@
 // Référentiel : le lecteur ne touche jamais au document ; un référentiel
 // refusé laisse FichierCompet et NbCompet tels qu'ils étaient ; un référentiel
-// accepté a des tables cohérentes entre elles et des domaines qui couvrent
-// chaque compétence une fois.
+// accepté a des tables cohérentes entre elles, des domaines qui couvrent
+// chaque compétence une fois, et des compétences par niveaux dont chaque
+// niveau est une compétence du référentiel, dans une seule chaîne.
 
 #include "commun.h"
 #include "model/referentiel.h"
@@ -34,6 +35,36 @@ void VerifierTables(const Compet &c)
                  .arg(c.NbLignesLivret));
     verifier(c.FinCol1 >= 0 && c.FinCol1 <= c.NbCompet,
              u"FinCol1 %1 hors de 0..%2"_s.arg(c.FinCol1).arg(c.NbCompet));
+}
+
+void VerifierNiveaux(const Compet &c)
+{
+    const auto verifier = [](bool condition, const QString &detail) { fuzz::Verifier(condition, "niveaux", detail); };
+    verifier(c.ChaineCompet.taille() == c.NbCompet && c.NiveauCompet.taille() == c.NbCompet,
+             u"tables des niveaux de %1/%2 compétences pour NbCompet %3"_s.arg(c.ChaineCompet.taille())
+                 .arg(c.NiveauCompet.taille())
+                 .arg(c.NbCompet));
+    int niveaux = 0;
+    for (qsizetype k = 0; k < c.Chaines.size(); ++k) {
+        const ChaineNiveaux &chaine = c.Chaines[k];
+        verifier(!chaine.Code.isEmpty() && !chaine.Niveaux.isEmpty(),
+                 u"compétence par niveaux %1 sans code ou sans niveau"_s.arg(k + 1));
+        for (qsizetype n = 0; n < chaine.Niveaux.size(); ++n) {
+            const int j = chaine.Niveaux[n];
+            fuzz::Verifier(j >= 1 && j <= c.NbCompet && c.ChaineCompet[j] == k + 1 && c.NiveauCompet[j] == n + 1,
+                           "niveaux", [&] {
+                               return u"niveau %1 de %2 : compétence %3 mal rangée"_s.arg(n + 1)
+                                   .arg(fuzz::Montrer(chaine.Code))
+                                   .arg(j);
+                           });
+            ++niveaux;
+        }
+    }
+    // Une compétence n'est le niveau que d'une seule chaîne.
+    int rangees = 0;
+    for (int j = 1; j <= c.ChaineCompet.taille(); ++j)
+        rangees += c.ChaineCompet[j] != 0;
+    verifier(rangees == niveaux, u"%1 compétences rangées pour %2 niveaux"_s.arg(rangees).arg(niveaux));
 }
 
 void VerifierDomaines(Compet &c)
@@ -87,6 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *octets, size_t taille)
             return;
         }
         VerifierTables(c);
+        VerifierNiveaux(c);
         VerifierDomaines(c);
     });
 }

@@ -69,7 +69,7 @@ int Version()
     Sortie() << QStringLiteral("Référentiel : %1 (%2 compétences), lu dans %3")
                     .arg(titre)
                     .arg(c.NbCompet)
-                    .arg(QDir::toNativeSeparators(CheminFichierProgramme(c, nom)))
+                    .arg(QDir::toNativeSeparators(CheminReferentiel(c, nom)))
              << Qt::endl
              << QStringLiteral("Réglages : ") << QDir::toNativeSeparators(FichierReglages()) << Qt::endl
              << QStringLiteral("Versions gardées : ") << QDir::toNativeSeparators(DossierSauvegardes()) << Qt::endl;

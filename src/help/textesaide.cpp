@@ -147,6 +147,24 @@ QString TexteAideProfesseur()
         },
     },
     {
+        QStringLiteral("Référentiels : "),
+        {
+            QStringLiteral("La liste 'Programme' propose les référentiels livrés avec Tessera : le B2i (Brevet "
+                           "informatique et internet, niveaux 1 et 2) et le CRCN (cadre de référence des compétences "
+                           "numériques : 16 compétences en 5 domaines, chacune en niveaux de maîtrise 1 à 5 ; "
+                           "niveaux 1 et 2 novice, 3 et 4 indépendant, 5 avancé). "),
+            QStringLiteral("Avec le CRCN, valider un niveau d'une compétence valide aussi les niveaux qui le précèdent, "
+                           "et retirer un niveau retire ceux qui le suivent ; les résultats de la classe, le livret et "
+                           "le tableau croisé montrent, pour chaque compétence, le plus haut niveau validé. "),
+            QStringLiteral("Chaque fichier global garde le nom de son référentiel sur sa première ligne et se rouvre "
+                           "avec lui : les fichiers du B2i ont l'extension .b2i, ceux du CRCN l'extension .crn. "),
+            QStringLiteral("Pour ajouter un référentiel, déposez son fichier texte (.txt, avec un bloc [Options] qui "
+                           "donne son titre) dans le dossier « %1 » : la liste 'Programme' le propose à la prochaine "
+                           "ouverture de la session. ")
+                .arg(QDir::toNativeSeparators(DossierReferentielsUtilisateur())),
+        },
+    },
+    {
         QStringLiteral("Sauvegardes : "),
         {
             QStringLiteral("'Annuler' et 'Rétablir', à côté de la grille (Ctrl+Z et Ctrl+Y), reviennent sur les dernières "
@@ -209,6 +227,9 @@ QString TexteAPropos()
 {
     return QStringLiteral("Ce programme est un outil d'aide à l'évaluation des compétences acquises par les élèves "
                           "en cours ou en fin de scolarité. ")
+        + FinLigne + FinLigne
+        + QStringLiteral("Il suit le B2i (Brevet informatique et internet) et le CRCN (cadre de référence des "
+                         "compétences numériques), et tout autre référentiel décrit dans un fichier. ")
         + FinLigne + FinLigne + FinLigne
         + QStringLiteral("Tessera a été conçu et réalisé "
                          "par l'atelier Corvane. ")

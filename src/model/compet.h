@@ -2,6 +2,7 @@
 
 #include "model/tableau.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -90,6 +91,17 @@ struct Domaine
     Tableau1<int> IndexCompet;  // numéro dans le référentiel (1..NbCompet)
 };
 
+// Une compétence déclarée par niveaux (« '[Niveaux] » du référentiel) : ses
+// niveaux sont des compétences du référentiel, du premier au dernier. Valider
+// un niveau valide ceux qui le précèdent ; retirer un niveau retire ceux qui
+// le suivent.
+struct ChaineNiveaux
+{
+    QString Code;   // « 1.1 »
+    QString Titre;  // « Mener une recherche et une veille d'information »
+    QList<int> Niveaux;  // numéros dans le référentiel, niveau 1 en tête
+};
+
 // Le référentiel de compétences en cours.
 struct Referentiel
 {
@@ -111,6 +123,13 @@ struct Referentiel
     int FinCol1 = 0;
     Tableau1<Domaine> Domaines;
     int NbDomaines = 0;
+    // Les compétences par niveaux, dans l'ordre du fichier ; vide pour un
+    // référentiel qui n'en déclare pas (le B2i).
+    QList<ChaineNiveaux> Chaines;
+    // Pour chaque compétence du référentiel (1..taille) : sa chaîne (rang dans
+    // Chaines à partir de 1, 0 : aucune) et son niveau dans la chaîne.
+    Tableau1<int> ChaineCompet;
+    Tableau1<int> NiveauCompet;
 };
 
 // Le document unique : identification de l'établissement, signatures, élèves.
@@ -138,6 +157,9 @@ struct Programme
     // celui de l'exécutable, puis le dossier de données installé.
     QString RepProgramme;
     QString RepInstallation;
+    // Le dossier de données de l'utilisateur (~/.local/share/tessera), où le
+    // professeur dépose les référentiels qu'il ajoute.
+    QString RepUtilisateur;
 
     // Le fichier global : celui des réglages ou de la ligne de commande avant
     // toute lecture, puis celui qui est attaché au document (vide : aucun).

@@ -90,6 +90,7 @@ CompteRendu DocumentOuvert::ouvrir(const QString &chemin, const std::optional<QS
     CompteRendu cr = lecture.compteRendu;
     if (!cr)
         return cr;
+    adopterReferentiel(lecture.fichierCompet, cr);
     AppliquerLecture(c_, std::move(lecture));
     // Les changements abandonnés n'ont plus de copie à proposer.
     terminerRecuperation();
@@ -148,7 +149,21 @@ CompteRendu DocumentOuvert::chargerReferentiel()
     const CompteRendu cr = ChargerReferentiel(c_);
     ConstruireDomaines(c_);
     InitCompetences(c_);
+    emit referentielChange();
     return cr;
+}
+
+void DocumentOuvert::adopterReferentiel(const QString &nom, CompteRendu &cr)
+{
+    QString remarque;
+    const bool change = AdopterReferentiel(c_, nom, remarque);
+    if (!remarque.isEmpty()) {
+        cr.message = QStringList{cr.message, remarque}.join(u'\n').trimmed();
+        if (cr.issue == CompteRendu::Issue::Reussi)
+            cr.issue = CompteRendu::Issue::Partiel;
+    }
+    if (change)
+        emit referentielChange();
 }
 
 void DocumentOuvert::completerEnTete()
@@ -249,6 +264,7 @@ CompteRendu DocumentOuvert::recuperer(const CopieRecuperation &copie)
         mettreRecuperationDeCote();
         return cr;
     }
+    adopterReferentiel(lecture.fichierCompet, cr);
     AppliquerLecture(c_, std::move(lecture));
     // Le document récupéré appartient à son fichier, qu'il reste à enregistrer.
     nouveauDepart(copie.original, true);

@@ -83,6 +83,8 @@ public:
 
     // Le référentiel FichierCompet, ses domaines, et des résultats vidés
     // pour ses compétences (un document se lit ensuite).
+    // Un fichier ouvert (ou récupéré) qui nomme un autre référentiel le met
+    // en place lui-même avant ses élèves (AdopterReferentiel).
     CompteRendu chargerReferentiel();
     // Date de saisie du jour et année scolaire qui en découle, quand le
     // document n'en a pas (ce que donne une ouverture, pas un changement).
@@ -125,12 +127,17 @@ signals:
     void historiqueChange();
     // Le fichier attaché a changé.
     void fichierChange();
+    // Un autre référentiel (ou le même, relu) est en place : ses domaines et
+    // le programme choisi se montrent à nouveau.
+    void referentielChange();
 
 private:
     // Après tout changement de l'historique : les signaux qui en découlent.
     void annoncer(bool etaitModifie);
     // Un nouveau document : historique vide, fichier `chemin`.
     void nouveauDepart(const QString &chemin, bool modifie);
+    // Le référentiel que nomme un fichier lu ; ce qu'il y a à en dire s'ajoute à `cr`.
+    void adopterReferentiel(const QString &nom, CompteRendu &cr);
     void lancerRecuperation();
     void avancerRecuperation();
 

@@ -4,9 +4,13 @@
 #include "model/fichiertexte.h"
 #include "model/repertoires.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -30,6 +34,79 @@ void ViderReferentiel(Referentiel &r)
     r.FinCol1 = 0;
     r.Domaines.vider();
     r.NbDomaines = 0;
+    r.Chaines.clear();
+    r.ChaineCompet.vider();
+    r.NiveauCompet.vider();
+}
+
+// Une déclaration de niveaux telle qu'elle est écrite, avec sa ligne.
+struct DeclarationNiveaux
+{
+    int ligne;
+    QStringList champs;  // après la marque : code, titre, numéros des niveaux
+};
+
+// Vrai quand la ligne déclare des niveaux : la marque seule, ou suivie du séparateur.
+bool EstDeclarationNiveaux(const QString &ligne, QChar sep)
+{
+    return ligne.startsWith(MarqueNiveaux)
+        && (ligne.size() == MarqueNiveaux.size() || ligne.at(MarqueNiveaux.size()) == sep);
+}
+
+// Met en place les déclarations qui se tiennent ; rend ce qui a été ignoré.
+QStringList ResoudreNiveaux(Referentiel &r, const std::vector<DeclarationNiveaux> &declarations)
+{
+    r.ChaineCompet = Tableau1<int>(r.NbCompet);
+    r.NiveauCompet = Tableau1<int>(r.NbCompet);
+    if (declarations.empty())
+        return {};
+    // Un numéro porté par deux compétences ne désigne rien : -1.
+    QHash<QString, int> parNumero;
+    for (int j = 1; j <= r.NbCompet; ++j)
+        parNumero[r.NumCompet[j]] = parNumero.contains(r.NumCompet[j]) ? -1 : j;
+
+    QStringList ignorees;
+    for (const DeclarationNiveaux &d : declarations) {
+        const QString code = d.champs.value(0).trimmed();
+        const QString titre = d.champs.value(1).trimmed();
+        QStringList numeros;
+        for (qsizetype k = 2; k < d.champs.size(); ++k)
+            if (!d.champs[k].trimmed().isEmpty())
+                numeros << d.champs[k].trimmed();
+        QString defaut;
+        if (code.isEmpty())
+            defaut = QStringLiteral("le code de la compétence manque");
+        else if (numeros.isEmpty())
+            defaut = QStringLiteral("« %1 » n'a aucun niveau").arg(code);
+        else if (std::any_of(r.Chaines.cbegin(), r.Chaines.cend(),
+                             [&code](const ChaineNiveaux &ch) { return ch.Code == code; }))
+            defaut = QStringLiteral("« %1 » est déjà déclarée").arg(code);
+        ChaineNiveaux chaine{code, titre, {}};
+        for (const QString &numero : std::as_const(numeros)) {
+            if (!defaut.isEmpty())
+                break;
+            const int j = parNumero.value(numero, 0);
+            if (j == 0)
+                defaut = QStringLiteral("« %1 » ne numérote aucune compétence").arg(numero);
+            else if (j < 0)
+                defaut = QStringLiteral("« %1 » numérote plusieurs compétences").arg(numero);
+            else if (r.ChaineCompet[j] != 0 || chaine.Niveaux.contains(j))
+                defaut = QStringLiteral("« %1 » est déjà un niveau de « %2 »")
+                             .arg(numero, r.ChaineCompet[j] ? r.Chaines[r.ChaineCompet[j] - 1].Code : code);
+            else
+                chaine.Niveaux.append(j);
+        }
+        if (!defaut.isEmpty()) {
+            ignorees << QStringLiteral("- ligne %1 : %2.").arg(d.ligne).arg(defaut);
+            continue;
+        }
+        r.Chaines.append(chaine);
+        for (qsizetype n = 0; n < chaine.Niveaux.size(); ++n) {
+            r.ChaineCompet[chaine.Niveaux[n]] = int(r.Chaines.size());
+            r.NiveauCompet[chaine.Niveaux[n]] = int(n) + 1;
+        }
+    }
+    return ignorees;
 }
 
 // Découpe une ligne de compétence ; `sep` est le séparateur en cours.
@@ -85,7 +162,7 @@ CompteRendu ChargerReferentiel(Compet &c)
                 .arg(nom));
     }
 
-    const QString chemin = CheminFichierProgramme(c, nom);
+    const QString chemin = CheminReferentiel(c, nom);
     if (QFileInfo(chemin).isFile() && QFileInfo(chemin).size() > TailleMaxReferentiel)
         return CompteRendu::echec(
             QStringLiteral("Le référentiel « %1 » est trop volumineux pour être un référentiel (%2 Ko) : "
@@ -99,9 +176,8 @@ CompteRendu ChargerReferentiel(Compet &c)
             // Le nom est gardé (réglages, fichier global) : remettre le fichier
             // à côté du programme suffit à tout réparer au prochain lancement.
             QStringList dossiers;
-            for (const QString &rep : {c.RepProgramme, c.RepInstallation})
-                if (!rep.isEmpty() && !dossiers.contains(NomAffiche(rep)))
-                    dossiers << NomAffiche(rep);
+            for (const QString &rep : DossiersReferentiels(c))
+                dossiers << NomAffiche(rep);
             cr.message = QStringLiteral("Le référentiel « %1 » est introuvable. Il a été cherché dans :\n%2\n"
                                         "Remettez ce fichier dans l'un de ces dossiers puis relancez Tessera : "
                                         "le fichier global et le choix du programme sont conservés.")
@@ -126,6 +202,7 @@ CompteRendu ChargerReferentiel(Compet &c)
     QChar sep = u';';
     QString commentairePrecedent;
     int domaines = 0;
+    std::vector<DeclarationNiveaux> declarations;
     auto ajouterLigneLivret = [&r](const QString &ligne) {
         r.LigneLivret.ajouter(ligne);
         ++r.NbLignesLivret;
@@ -149,7 +226,11 @@ CompteRendu ChargerReferentiel(Compet &c)
         if (ligne.contains(u';'))
             sep = u';';
 
-        if (ligne.startsWith(u'\'')) {
+        if (EstDeclarationNiveaux(ligne, sep)) {
+            QStringList champs = ligne.split(sep);
+            champs.removeFirst();
+            declarations.push_back({int(i) + 1, champs});
+        } else if (ligne.startsWith(u'\'')) {
             continue;
         } else if (ligne == QStringLiteral("[Options]")) {
             if (const auto options = ligneSuivante()) {
@@ -187,9 +268,119 @@ CompteRendu ChargerReferentiel(Compet &c)
     }
     if (r.FinCol1 == 0)
         r.FinCol1 = r.NbCompet;
+    const QStringList ignorees = ResoudreNiveaux(r, declarations);
 
     static_cast<Referentiel &>(c) = std::move(r);
+    if (ignorees.isEmpty())
+        return {};
+    constexpr qsizetype Montrees = 8;
+    QStringList message{
+        QStringLiteral("Dans le référentiel « %1 », des déclarations de niveaux ne se tiennent pas ; elles sont "
+                       "ignorées (ces niveaux ne s'entraînent pas) :")
+            .arg(nom)};
+    message << ignorees.first(std::min(Montrees, ignorees.size()));
+    if (ignorees.size() > Montrees)
+        message << QStringLiteral("- et %1 autre(s).").arg(ignorees.size() - Montrees);
+    return CompteRendu::partiel(message.join(u'\n'));
+}
+
+namespace {
+
+// Ce que le bloc [Options] d'un fichier dit de lui : son titre et l'extension
+// de ses fichiers (comme les lit ChargerReferentiel). Titre vide sans
+// [Options] : ce n'est alors pas un référentiel qu'on propose (une liste
+// d'élèves se lit aussi comme des compétences).
+std::pair<QString, QString> OptionsDeclarees(const QString &chemin)
+{
+    if (QFileInfo(chemin).size() > TailleMaxReferentiel)
+        return {};
+    FichierLu lu;
+    if (!LireLignes(chemin, lu))
+        return {};
+    for (size_t i = 0; i + 1 < lu.lignes.size(); ++i)
+        if (SansBlancsFin(lu.lignes[i]) == "[Options]") {
+            const QString options = DecoderTexte(SansBlancsFin(lu.lignes[i + 1]), lu.encodage);
+            const qsizetype b1 = options.indexOf(u'|');
+            if (b1 < 0)
+                return {};
+            const qsizetype b2 = options.indexOf(u'|', b1 + 1);
+            QString extension = options.sliced(b2 < 0 ? b1 + 1 : b2 + 1).trimmed();
+            // Une extension qui ne ferait pas un motif de fichier sûr n'est pas proposée.
+            if (extension.size() > 8 || std::any_of(extension.cbegin(), extension.cend(),
+                                                    [](QChar ch) { return !ch.isLetterOrNumber(); }))
+                extension.clear();
+            return {options.first(b1).trimmed(), extension};
+        }
     return {};
+}
+
+// Rang d'un référentiel dans la liste : le B2i, le CRCN, puis les autres.
+int RangLivre(const QString &fichier)
+{
+    if (fichier.compare(FichierB2i, Qt::CaseInsensitive) == 0)
+        return 0;
+    if (fichier.compare(FichierCRCN, Qt::CaseInsensitive) == 0)
+        return 1;
+    return 2;
+}
+
+} // namespace
+
+QList<ReferentielDisponible> ListerReferentiels(const Programme &p)
+{
+    QList<ReferentielDisponible> liste;
+    QStringList vus;
+    for (const QString &dossier : DossiersReferentiels(p)) {
+        const QFileInfoList fichiers
+            = QDir(dossier).entryInfoList({QStringLiteral("*.txt"), QStringLiteral("*.TXT")}, QDir::Files, QDir::Name);
+        for (const QFileInfo &f : fichiers) {
+            if (vus.contains(f.fileName()))
+                continue;
+            vus << f.fileName();
+            const auto [titre, extension] = OptionsDeclarees(f.filePath());
+            if (!titre.isEmpty())
+                liste.append({titre, f.fileName(), f.filePath(), extension});
+        }
+    }
+    std::stable_sort(liste.begin(), liste.end(), [](const ReferentielDisponible &a, const ReferentielDisponible &b) {
+        const int ra = RangLivre(a.fichier), rb = RangLivre(b.fichier);
+        if (ra != rb)
+            return ra < rb;
+        return a.titre.localeAwareCompare(b.titre) < 0;
+    });
+    return liste;
+}
+
+bool AdopterReferentiel(Compet &c, const QString &nom, QString &remarque)
+{
+    remarque.clear();
+    if (nom.isEmpty())
+        return false;
+    // Le même nom, écrit autrement sous Windows, désigne le même fichier.
+    const bool memeNom = nom.compare(c.FichierCompet, Qt::CaseInsensitive) == 0;
+    if (memeNom && !c.NumCompet.estVide())
+        return false;
+    Compet essai;
+    static_cast<Programme &>(essai) = c;
+    essai.FichierCompet = nom;
+    // Ce que le bloc [Options] du référentiel ne dirait pas.
+    essai.ExtFichier = ExtensionB2i;
+    essai.TitreProgramme = nom.compare(FichierB2i, Qt::CaseInsensitive) == 0 ? TitreB2i : nom;
+    const CompteRendu cr = ChargerReferentiel(essai);
+    if (!cr) {
+        // Le référentiel en place, déjà annoncé s'il manque, n'a rien à ajouter.
+        if (!memeNom)
+            remarque = QStringLiteral("Ce fichier a été fait avec le référentiel « %1 », qui n'a pas pu être lu : "
+                                      "les compétences montrées sont celles du référentiel en cours, et ses "
+                                      "résultats sont gardés tels quels.\n%2")
+                           .arg(nom, cr.message)
+                           .trimmed();
+        return false;
+    }
+    static_cast<Referentiel &>(c) = std::move(static_cast<Referentiel &>(essai));
+    ConstruireDomaines(c);
+    remarque = cr.message;
+    return true;
 }
 
 QStringList ConstruireDomaines(Compet &c)

@@ -1,5 +1,7 @@
 #include "model/tableaucroise.h"
 
+#include "model/niveaux.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -41,13 +43,27 @@ int NbCompetAvecTexte(const Compet &c)
     return std::min({c.NbCompet, c.TexteCompet.taille(), MaxCompet});
 }
 
+// Ce qui se choisit dans un domaine : le texte de chaque compétence, ou une
+// seule fois l'intitulé d'une compétence par niveaux.
+QStringList TextesDuDomaine(const Compet &c, const Domaine &d)
+{
+    QStringList textes;
+    for (int k = 1; k <= d.NbCompet && k <= d.IndexCompet.taille(); ++k) {
+        const int chaine = ChaineDe(c, d.IndexCompet[k]);
+        const QString texte = chaine ? IntituleChaine(c.Chaines[chaine - 1]) : d.Compet[k];
+        if (!chaine || !textes.contains(texte))
+            textes.append(texte);
+    }
+    return textes;
+}
+
 } // namespace
 
 QList<CompetenceDuDomaine> CompetencesDuDomaine(const Compet &c, int domaine, const QStringList &choisies)
 {
     QList<CompetenceDuDomaine> liste;
     if (const Domaine *d = DomaineNumero(c, domaine))
-        for (const QString &texte : d->Compet)
+        for (const QString &texte : TextesDuDomaine(c, *d))
             liste.append({texte, choisies.contains(texte)});
     return liste;
 }
@@ -63,7 +79,7 @@ void CocherCompetence(QStringList &choisies, const QString &texte, bool cochee)
 void CocherDomaine(const Compet &c, QStringList &choisies, int domaine, bool coche)
 {
     if (const Domaine *d = DomaineNumero(c, domaine))
-        for (const QString &texte : d->Compet)
+        for (const QString &texte : TextesDuDomaine(c, *d))
             CocherCompetence(choisies, texte, coche);
 }
 
@@ -72,7 +88,8 @@ bool DomaineCoche(const Compet &c, const QStringList &choisies, int domaine)
     const Domaine *d = DomaineNumero(c, domaine);
     if (!d || d->Compet.estVide())
         return false;
-    return std::all_of(d->Compet.begin(), d->Compet.end(),
+    const QStringList textes = TextesDuDomaine(c, *d);
+    return std::all_of(textes.begin(), textes.end(),
                        [&choisies](const QString &texte) { return choisies.contains(texte); });
 }
 
@@ -82,6 +99,9 @@ QList<int> CompetencesChoisies(const Compet &c, const QStringList &choisies)
     const int n = NbCompetAvecTexte(c);
     for (int j = n; j >= 1; --j)  // à rebours : la première du référentiel reste
         premiere.insert(c.TexteCompet[j], j);
+    // Une compétence par niveaux se désigne par son premier niveau.
+    for (const ChaineNiveaux &chaine : c.Chaines)
+        premiere.insert(IntituleChaine(chaine), chaine.Niveaux.constFirst());
     QList<int> competences;
     for (const QString &texte : choisies) {
         if (competences.size() == MaxCompet)
@@ -96,9 +116,18 @@ QList<int> CompetencesChoisies(const Compet &c, const QStringList &choisies)
 QStringList LegendeCompetences(const Compet &c, const QList<int> &competences)
 {
     QStringList legende;
-    for (int j : competences)
-        legende.append(c.NumCompet[j] + u' ' + c.TexteCompet[j]);
+    for (int j : competences) {
+        const int chaine = ChaineDe(c, j);
+        legende.append(chaine ? IntituleChaine(c.Chaines[chaine - 1])
+                              : QString(c.NumCompet[j] + u' ' + c.TexteCompet[j]));
+    }
     return legende;
+}
+
+QString TexteDeColonne(const Compet &c, int competence)
+{
+    const int chaine = ChaineDe(c, competence);
+    return chaine ? c.Chaines[chaine - 1].Titre : c.TexteCompet[competence];
 }
 
 QString IntituleColonne(const QString &numCompet)
@@ -156,8 +185,11 @@ TableauCroise ConstruireTableau(const Compet &c, const QList<int> &eleves, const
     t.cellule(0, 0) = QStringLiteral("N°");
     t.cellule(0, 1) = QStringLiteral("Classe");
     t.cellule(0, 2) = QStringLiteral("Nom & Prénom(s)");
-    for (int j = 1; j <= k; ++j)
-        t.cellule(0, 2 + j) = IntituleColonne(c.NumCompet[competences[j - 1]]);
+    // Par niveaux, une colonne par compétence : le code de la compétence, son niveau.
+    for (int j = 1; j <= k; ++j) {
+        const int chaine = ChaineDe(c, competences[j - 1]);
+        t.cellule(0, 2 + j) = chaine ? c.Chaines[chaine - 1].Code : IntituleColonne(c.NumCompet[competences[j - 1]]);
+    }
     t.cellule(0, t.colonneNbMaitrise()) = QStringLiteral("NbMaît.");
     t.cellule(0, t.colonneBilan()) = QStringLiteral("Bilan");
 
@@ -169,6 +201,15 @@ TableauCroise ConstruireTableau(const Compet &c, const QList<int> &eleves, const
         t.cellule(r, 2) = e.NomComplet();
         int valides = 0;
         for (int j = 1; j <= k; ++j) {
+            if (const int chaine = ChaineDe(c, competences[j - 1])) {
+                const int niveau = NiveauValide(c, e, chaine);
+                t.cellule(r, 2 + j) = TexteNiveau(niveau);
+                if (niveau > 0) {
+                    ++valides;
+                    ++ouiParColonne[size_t(j)];
+                }
+                continue;
+            }
             const QString &maitrise = e.Maitrise[competences[j - 1]];
             t.cellule(r, 2 + j) = maitrise;
             if (EstOui(maitrise)) {

@@ -16,6 +16,11 @@
 // Les compétences choisies sont tenues par leur texte, comme dans les listes
 // de la fenêtre : un texte choisi désigne la première compétence du
 // référentiel qui le porte.
+//
+// Quand le référentiel déclare des compétences par niveaux, une compétence
+// se choisit entière (« 1.1 Mener une recherche… », pas un de ses niveaux) :
+// sa colonne montre le plus haut niveau validé de chaque élève (« niveau 3 »,
+// « — »), et les comptes et les taux portent sur les élèves positionnés.
 
 // --- Élèves choisis
 
@@ -52,6 +57,9 @@ QList<int> CompetencesChoisies(const Compet &c, const QStringList &choisies);
 
 // La légende à côté de la grille : « numéro texte » par compétence.
 QStringList LegendeCompetences(const Compet &c, const QList<int> &competences);
+
+// Le texte de la compétence d'une colonne, sans son numéro (la légende imprimée).
+QString TexteDeColonne(const Compet &c, int competence);
 
 // L'intitulé de colonne d'un numéro de compétence : « C 12 » pour un numéro
 // court (trois caractères au plus) qui commence par un chiffre de 1 à 9 ou

@@ -1,11 +1,14 @@
 #include "model/validation.h"
 
 #include "model/document.h"
+#include "model/niveaux.h"
 #include "model/referentiel.h"
+
+#include <algorithm>
 
 bool EstLigneCascade(const Compet &c, int j)
 {
-    return !EstNumerotee(c, j);
+    return !ParNiveaux(c) && !EstNumerotee(c, j);
 }
 
 QList<int> ElevesDeClasse(const Document &d, const QString &classe)
@@ -19,10 +22,24 @@ QList<int> ElevesDeClasse(const Document &d, const QString &classe)
 
 namespace {
 
+// Les niveaux de la chaîne de j que valider (les inférieurs) ou retirer (les
+// supérieurs) entraîne, dans l'ordre des niveaux ; vide hors chaîne.
+QList<int> NiveauxEntraines(const Compet &c, int j, bool valider)
+{
+    const int chaine = ChaineDe(c, j);
+    if (chaine == 0)
+        return {};
+    const QList<int> &niveaux = c.Chaines[chaine - 1].Niveaux;
+    const int niveau = NiveauDe(c, j);
+    return valider ? niveaux.first(niveau - 1) : niveaux.sliced(niveau);
+}
+
 void Valider(Compet &c, int i, int j)
 {
     Eleve &e = c.Eleves[i];
     e.Maitrise[j] = Oui;
+    for (int k : NiveauxEntraines(c, j, true))
+        e.Maitrise[k] = Oui;
     if (EstLigneCascade(c, j))
         for (int k = 1; k < j; ++k)
             e.Maitrise[k] = Oui;
@@ -32,6 +49,8 @@ void Retirer(Compet &c, int i, int j)
 {
     Eleve &e = c.Eleves[i];
     e.Maitrise[j].clear();
+    for (int k : NiveauxEntraines(c, j, false))
+        e.Maitrise[k].clear();
     if (EstLigneCascade(c, j)) {
         const int debut = j == LigneNiveau1 ? 1 : DebutNiveau2;
         for (int k = debut; k < j; ++k)
@@ -53,8 +72,48 @@ void RetirerMaitrise(Compet &c, int i, int j)
     CalculerBilan(c, i);
 }
 
+namespace {
+
+// « son niveau 5 », « ses niveaux 1 et 2 », « ses niveaux 3 à 5 ».
+QString Niveaux(int premier, int dernier)
+{
+    if (premier == dernier)
+        return QStringLiteral("son niveau %1").arg(premier);
+    return QStringLiteral("ses niveaux %1 %2 %3")
+        .arg(premier)
+        .arg(dernier == premier + 1 ? QStringLiteral("et") : QStringLiteral("à"))
+        .arg(dernier);
+}
+
+// La phrase qui annonce l'entraînement des niveaux de la compétence j ; vide
+// quand j n'en entraîne aucun.
+QString PhraseNiveaux(const Compet &c, int j, bool valider)
+{
+    const QList<int> entraines = NiveauxEntraines(c, j, valider);
+    if (entraines.isEmpty())
+        return QString();
+    const ChaineNiveaux &chaine = c.Chaines[ChaineDe(c, j) - 1];
+    const int niveau = NiveauDe(c, j);
+    if (valider)
+        return QStringLiteral("Le fait de valider le niveau %1 de la compétence %2 valide aussi %3.")
+            .arg(QString::number(niveau), chaine.Code, Niveaux(1, niveau - 1));
+    return QStringLiteral("Le fait d'invalider le niveau %1 de la compétence %2 invalide aussi %3.")
+        .arg(QString::number(niveau), chaine.Code, Niveaux(niveau + 1, int(chaine.Niveaux.size())));
+}
+
+} // namespace
+
 QString QuestionCaseMaitrise(const Compet &c, int i, int j)
 {
+    if (ChaineDe(c, j)) {
+        // La question ne vient que si le clic change d'autres niveaux que le sien.
+        const Eleve &e = c.Eleves[i];
+        const bool valider = !EstOui(e.Maitrise[j]);
+        const QList<int> entraines = NiveauxEntraines(c, j, valider);
+        const bool change = std::any_of(entraines.cbegin(), entraines.cend(),
+                                        [&e, valider](int k) { return EstOui(e.Maitrise[k]) != valider; });
+        return change ? PhraseNiveaux(c, j, valider) : QString();
+    }
     if (!EstLigneCascade(c, j))
         return QString();
     if (!EstOui(c.Eleves[i].Maitrise[j]))
@@ -75,22 +134,42 @@ void BasculerMaitrise(Compet &c, int i, int j)
         ValiderMaitrise(c, i, j);
 }
 
-QString QuestionEnTeteMaitrise(bool enTeteCoche)
+namespace {
+
+// Le début de la question de l'en-tête, selon qu'il valide ou retire.
+QString DebutQuestionEnTete(bool enTeteCoche)
 {
     if (!enTeteCoche)
         return QStringLiteral("En cliquant ici, vous modifiez les validations des élèves affichés pour la "
-                              "compétence choisie ! Confirmez par Oui ou Non ! ")
-            + QStringLiteral("\r\n\r\n")
+                              "compétence choisie ! Confirmez par Oui ou Non ! ");
+    return QStringLiteral("En cliquant ici, vous supprimez les validations de la compétence pour tous les "
+                          "élèves affichés ! Confirmez par Oui ou Non ! ");
+}
+
+} // namespace
+
+QString QuestionEnTeteMaitrise(bool enTeteCoche)
+{
+    if (!enTeteCoche)
+        return DebutQuestionEnTete(enTeteCoche) + QStringLiteral("\r\n\r\n")
             + QStringLiteral("Le fait de valider le B2I niveau 1, valide l'ensemble des compétences du B2I niveau 1.")
             + QStringLiteral("\r\n")
             + QStringLiteral("Le fait de valider le B2I niveau 2, valide l'ensemble des compétences du B2I "
                              "niveau 1 et niveau 2.");
-    return QStringLiteral("En cliquant ici, vous supprimez les validations de la compétence pour tous les "
-                          "élèves affichés ! Confirmez par Oui ou Non ! ")
-        + QStringLiteral("\r\n\r\n")
+    return DebutQuestionEnTete(enTeteCoche) + QStringLiteral("\r\n\r\n")
         + QStringLiteral("Le fait d'invalider le B2I niveau 1, invalide l'ensemble des compétences du B2I niveau 1.")
         + QStringLiteral("\r\n")
         + QStringLiteral("Le fait d'invalider le B2I niveau 2, invalide l'ensemble des compétences du B2I niveau 2.");
+}
+
+QString QuestionEnTeteMaitrise(const Compet &c, int j, bool enTeteCoche)
+{
+    if (!ParNiveaux(c))
+        return QuestionEnTeteMaitrise(enTeteCoche);
+    QString question = DebutQuestionEnTete(enTeteCoche);
+    if (const QString phrase = PhraseNiveaux(c, j, !enTeteCoche); !phrase.isEmpty())
+        question += QStringLiteral("\r\n\r\n") + phrase;
+    return question;
 }
 
 void AppliquerMaitriseClasse(Compet &c, const QList<int> &eleves, int j, bool valider)

@@ -9,11 +9,18 @@
 // les autres : valider une ligne de niveau valide toutes les compétences qui
 // la précèdent ; la retirer retire celles de son niveau. Les positions sont
 // fixes : la ligne du niveau 1 est la compétence 22, le niveau 2 commence à 23.
+//
+// Un référentiel qui déclare des compétences par niveaux (le CRCN) a ses
+// propres entraînements, et pas ceux des lignes de niveau : valider un niveau
+// valide les niveaux inférieurs de la même compétence ; retirer un niveau
+// retire les niveaux supérieurs. Une question les annonce quand ils changent
+// autre chose que la case cliquée. Les coches de l'élève n'entraînent rien.
 
 inline constexpr int LigneNiveau1 = 22;
 inline constexpr int DebutNiveau2 = 23;
 
-// Compétence non numérotée : c'est une ligne de niveau, qui entraîne les autres.
+// Compétence non numérotée d'un référentiel sans niveaux déclarés : c'est une
+// ligne de niveau du B2i, qui entraîne les autres.
 bool EstLigneCascade(const Compet &c, int j);
 
 // Les élèves d'une classe, dans l'ordre des fiches.
@@ -32,5 +39,8 @@ void BasculerMaitrise(Compet &c, int i, int j);
 
 // Clic sur l'en-tête d'une colonne « Maît. » : la question selon que l'en-tête
 // est coché, puis la validation (ou le retrait) pour tous les élèves donnés.
+// La première forme est celle du B2i ; la seconde, celle de la fenêtre, dit
+// l'entraînement des niveaux de la compétence j quand le référentiel en déclare.
 QString QuestionEnTeteMaitrise(bool enTeteCoche);
+QString QuestionEnTeteMaitrise(const Compet &c, int j, bool enTeteCoche);
 void AppliquerMaitriseClasse(Compet &c, const QList<int> &eleves, int j, bool valider);

@@ -2,6 +2,7 @@
 
 #include "model/compet.h"
 #include "model/document.h"
+#include "model/niveaux.h"
 #include "pages/geometrie.h"
 
 #include <QLocale>
@@ -67,6 +68,98 @@ Police PoliceDe(const ParametresListe &p, double taille, bool gras)
     return Police{p.police, taille, gras, false};
 }
 
+// --- Résultats par niveau (référentiel qui déclare des compétences par
+// niveaux) : après le nom et le prénom, une colonne par compétence, qui
+// montre le plus haut niveau validé (« — » : aucun), seize au plus par ligne ;
+// puis les compétences positionnées et leur part.
+
+constexpr double XNomNiveaux = 0.04;
+constexpr double XPrenomNiveaux = 0.155;
+constexpr double XDebutNiveaux = 0.27;
+constexpr double XPositionnees = 0.895;
+constexpr int NiveauxParLigne = 16;
+
+int ColonnesParLigne(const Compet &c)
+{
+    return std::max(1, std::min(int(c.Chaines.size()), NiveauxParLigne));
+}
+
+// Lignes qu'occupe un élève : une, et une de plus par tranche de seize compétences.
+int LignesParEleve(const Compet &c)
+{
+    if (!ParNiveaux(c))
+        return 1;
+    return (int(c.Chaines.size()) + NiveauxParLigne - 1) / NiveauxParLigne;
+}
+
+// Une ligne par niveaux : les champs fixes (sur la première ligne de l'élève
+// seulement, `fixes` vide sinon), puis les colonnes de la tranche `tranche`.
+void LigneNiveaux(PageDessin &page, Mesureur &m, const Compet &c, double y, double W, const QStringList &fixes,
+                  const QStringList &colonnes, const QString &fin, const Police &police)
+{
+    const double debut = XDebutNiveaux * W;
+    const double pas = (XPositionnees - XDebutNiveaux) * W / ColonnesParLigne(c);
+    const std::array<double, 3> x = {Retrait, XNomNiveaux * W, XPrenomNiveaux * W};
+    for (qsizetype k = 0; k < fixes.size() && k < qsizetype(x.size()); ++k) {
+        const double suivant = size_t(k) + 1 < x.size() ? x[size_t(k) + 1] : debut;
+        page.texte(x[size_t(k)], y, AjusterTexte(m, fixes[k], police, suivant - Blanc - x[size_t(k)]));
+    }
+    // Chaque niveau au milieu de sa colonne.
+    for (qsizetype k = 0; k < colonnes.size(); ++k) {
+        const TexteAjuste t = AjusterTexte(m, colonnes[k], police, pas - Blanc);
+        page.texte(debut + k * pas + (pas - t.largeur) / 2.0, y, t);
+    }
+    if (!fin.isEmpty())
+        page.texte(XPositionnees * W, y, AjusterTexte(m, fin, police, W - Retrait - XPositionnees * W));
+}
+
+// Les intitulés des colonnes par niveaux ; rend la position qui suit.
+double EnTeteNiveaux(PageDessin *page, const Compet &c, Mesureur &m, double y, double W, const Police &texte,
+                     const Police &legende)
+{
+    if (page)
+        page->texte(Retrait, y,
+                    AjusterTexte(m,
+                                 QStringLiteral("Par compétence, le plus haut niveau validé (— : aucun niveau "
+                                                "validé)."),
+                                 legende, W - 2 * Retrait));
+    y += m.hauteur(legende);
+    const int parLigne = ColonnesParLigne(c);
+    for (int ligne = 0; ligne < LignesParEleve(c); ++ligne) {
+        QStringList codes;
+        for (int k = ligne * parLigne; k < std::min(int(c.Chaines.size()), (ligne + 1) * parLigne); ++k)
+            codes << c.Chaines[k].Code;
+        if (page)
+            LigneNiveaux(*page, m, c, y, W,
+                         ligne == 0 ? QStringList{QStringLiteral("N°"), QStringLiteral("Nom"), QStringLiteral("Prénom")}
+                                    : QStringList{},
+                         codes, ligne == 0 ? QStringLiteral("Positionnées") : QString(), texte);
+        y += m.hauteur(texte);
+    }
+    return y;
+}
+
+// Les lignes d'un élève, à partir de y.
+void EleveParNiveaux(PageDessin &page, Mesureur &m, const Compet &c, const Eleve &e, int rang, double y, double W,
+                     const Police &police)
+{
+    const int parLigne = ColonnesParLigne(c);
+    for (int ligne = 0; ligne < LignesParEleve(c); ++ligne) {
+        QStringList niveaux;
+        for (int k = ligne * parLigne; k < std::min(int(c.Chaines.size()), (ligne + 1) * parLigne); ++k) {
+            const int niveau = NiveauValide(c, e, k + 1);
+            niveaux << (niveau > 0 ? QString::number(niveau) : QStringLiteral("—"));
+        }
+        QString bilan;
+        if (ligne == 0)
+            bilan = QString::number(NbPositionnees(c, e)) + u'/' + QString::number(c.Chaines.size()) + u' '
+                + FormaterTaux(TauxPositionnees(c, e));
+        LigneNiveaux(page, m, c, y + ligne * m.hauteur(police), W,
+                     ligne == 0 ? QStringList{FormaterRang(rang), e.Nom, e.Prenom} : QStringList{}, niveaux, bilan,
+                     police);
+    }
+}
+
 // L'en-tête de la page, cadre compris (jusqu'à `bas`) ; rend la position de
 // la première ligne d'élève.
 double EnTete(PageDessin *page, const Compet &c, const ParametresListe &p, Mesureur &m, double bas)
@@ -96,6 +189,8 @@ double EnTete(PageDessin *page, const Compet &c, const ParametresListe &p, Mesur
     if (page)
         page->ligne(0, y, W, y);
     y += Retrait;
+    if (ParNiveaux(c))
+        return EnTeteNiveaux(page, c, m, y, W, texte, PoliceDe(p, 10, false)) + Retrait;
     if (page)
         for (size_t k = 0; k < Colonnes.size(); ++k)
             page->texte(X(Colonnes[k].xTitre, W), y,
@@ -129,7 +224,7 @@ PaginationListe PaginerListe(const Compet &c, const ParametresListe &p, Mesureur
             pagination.eleves.append(i);
     // Une page est pleine quand la ligne suivante passerait le bas du
     // contenu (la zone, ou le haut du pied de page quand il a dû remonter).
-    const double h = m.hauteur(PoliceDe(p, 10, true));
+    const double h = m.hauteur(PoliceDe(p, 10, true)) * LignesParEleve(c);
     const double bas = PlacerPied(p.geometrie, m.hauteur(PoliceDuPied(p))).basContenu;
     const double haut = EnTete(nullptr, c, p, m, bas);
     int rangs = 0;
@@ -158,6 +253,11 @@ PageDessin PageListe(const Compet &c, const ParametresListe &p, const Pagination
     double y = EnTete(&dessin, c, p, m, place.basContenu);
     for (int r = pagination.debut(page); r <= pagination.fin(page); ++r) {
         const Eleve &e = c.Eleves[pagination.eleves[r - 1]];
+        if (ParNiveaux(c)) {
+            EleveParNiveaux(dessin, m, c, e, r, y, W, texte);
+            y += h * LignesParEleve(c);
+            continue;
+        }
         const std::array<QString, 7> valeurs = {
             FormaterRang(r),
             e.Nom,

@@ -1,11 +1,13 @@
 #include "pages/livret.h"
 
 #include "model/compet.h"
+#include "model/niveaux.h"
 #include "pages/geometrie.h"
 #include "pages/listeclasse.h"
 
 #include <algorithm>
 #include <array>
+#include <set>
 
 namespace {
 
@@ -44,6 +46,10 @@ constexpr std::array<ColonneLivret, 2> ColonnesLivret = {{
     {0.2, 0.0, 0.45, 0.47, 0.435, 0.467},
     {0.7, 0.5, 0.95, 0.97, 0.935, 0.967},
 }};
+
+// Par niveaux : le niveau validé commence ici (fraction de la largeur), dans
+// chaque colonne ; le libellé s'arrête avant lui.
+constexpr std::array<double, 2> XNiveau = {0.415, 0.915};
 
 bool EstCoupure(QChar c)
 {
@@ -89,7 +95,7 @@ double MiseEnPageLivret::LargeurLibelle(double largeurZone, double x, int colonn
 }
 
 MiseEnPageLivret::MiseEnPageLivret(const Compet &c, const ParametresLivret &p, Mesureur &mesureur)
-    : p_(p), m_(mesureur)
+    : p_(p), m_(mesureur), parNiveaux_(ParNiveaux(c))
 {
     const Police titre{p_.police, 12, true, false};
     const Police texte{p_.police, 10, true, false};
@@ -131,6 +137,7 @@ int MiseEnPageLivret::composer(const Compet &c, double f, bool dessiner)
     if (dessiner) {
         operations_.clear();
         cases_.clear();
+        niveaux_.clear();
     }
     const auto ajouter = [&](Operation o) {
         if (dessiner)
@@ -146,8 +153,13 @@ int MiseEnPageLivret::composer(const Compet &c, double f, bool dessiner)
     const auto X = [W](double fraction) { return fraction == 0.0 ? Retrait : fraction * W; };
     // Les libellés d'une colonne s'alignent après le plus large des numéros.
     double numeroMax = 0;
+    // Par niveaux, une compétence montre le code de sa chaîne.
+    const auto numeroAffiche = [&](int j) -> QString {
+        const int chaine = parNiveaux_ ? ChaineDe(c, j) : 0;
+        return chaine ? c.Chaines[chaine - 1].Code : c.NumCompet[j];
+    };
     for (int j = 1; j <= c.NbCompet && j <= c.NumCompet.taille(); ++j) {
-        const QString &n = c.NumCompet[j];
+        const QString n = numeroAffiche(j);
         if (!n.startsWith(u'-'))
             numeroMax = std::max(numeroMax, m_.largeur(n.startsWith(u'g') ? n.mid(1) : n, grasse));
     }
@@ -170,6 +182,23 @@ int MiseEnPageLivret::composer(const Compet &c, double f, bool dessiner)
         y += h;
         ++lignes[size_t(colonne)];
     };
+    // Le niveau validé : de XNiveau à la fin de la colonne, dans la police
+    // où tient le plus large des textes possibles (« niveau 8 », « — »).
+    const auto placeNiveau = [&](int col) { return finColonne(col) - XNiveau[size_t(col)] * W; };
+    std::array<Police, 2> policeNiveau = {normale, normale};
+    std::array<double, 2> decalageNiveau = {0, 0};
+    int niveauxMax = 0;
+    for (const ChaineNiveaux &ch : c.Chaines)
+        niveauxMax = std::max(niveauxMax, int(ch.Niveaux.size()));
+    for (int col = 0; col < 2 && parNiveaux_; ++col)
+        for (int n = 0; n <= niveauxMax; ++n) {
+            const TexteAjuste a = AjusterTexte(m_, TexteNiveau(n), normale, placeNiveau(col));
+            if (a.police.taille < policeNiveau[size_t(col)].taille) {
+                policeNiveau[size_t(col)] = a.police;
+                decalageNiveau[size_t(col)] = a.decalage;
+            }
+        }
+    std::set<int> chainesVues;
 
     for (int r = 1; r <= c.NbLignesLivret && r <= c.LigneLivret.taille(); ++r) {
         const QString &ligne = c.LigneLivret[r];
@@ -195,10 +224,14 @@ int MiseEnPageLivret::composer(const Compet &c, double f, bool dessiner)
             continue;
         }
         ++k;
+        // Par niveaux, une compétence n'a qu'une ligne, à la place de son premier niveau.
+        const int chaine = parNiveaux_ ? ChaineDe(c, k) : 0;
+        if (chaine != 0 && !chainesVues.insert(chaine).second)
+            continue;
         const bool connue = k <= c.NumCompet.taille() && k <= c.TexteCompet.taille() && k <= c.DomaineCompet.taille();
-        const QString numero = connue ? c.NumCompet[k] : QString();
+        const QString numero = connue ? numeroAffiche(k) : QString();
         const QString domaine = connue ? c.DomaineCompet[k] : QString();
-        const QString libelle = connue ? c.TexteCompet[k] : ligne;
+        const QString libelle = chaine ? c.Chaines[chaine - 1].Titre : connue ? c.TexteCompet[k] : ligne;
         const bool numerotee = !numero.startsWith(u'-');
         if (numerotee && domaine != domainePrecedent) {
             ecrireDans(X(col.domaine), domaine, grasse, finColonne(colonne) - X(col.domaine));
@@ -220,12 +253,23 @@ int MiseEnPageLivret::composer(const Compet &c, double f, bool dessiner)
         if (!texteNumero.isEmpty())
             ecrire(X(col.numero), texteNumero, police);
         const double xTexte = xLibelle_[size_t(colonne)];
-        const double largeur = LargeurLibelle(W, xTexte, colonne);
+        const double largeur = chaine ? std::max(0.0, XNiveau[size_t(colonne)] * W - EcartLibelle - xTexte)
+                                      : LargeurLibelle(W, xTexte, colonne);
         const auto morceaux = CouperLibelle(libelle, largeur, [&](const QString &t) { return m_.largeur(t, police); });
         for (qsizetype n = 0; n < morceaux.size(); ++n) {
             ecrireDans(xTexte, morceaux[n], police, largeur);
             if (n + 1 < morceaux.size())
                 ligneSuivante();
+        }
+        // Le niveau validé, sur la dernière ligne du libellé.
+        if (chaine) {
+            if (dessiner) {
+                niveaux_.append({operations_.size(), chaine});
+                ajouter(Operation{Operation::Texte, XNiveau[size_t(colonne)] * W, y + decalageNiveau[size_t(colonne)], 0,
+                                  0, QString(), policeNiveau[size_t(colonne)], false});
+            }
+            ligneSuivante();
+            continue;
         }
         // Les cases, sur la dernière ligne du libellé.
         const bool avecCases = colonne == 0 || (numerotee && !(libelle.isEmpty() && r == c.NbLignesLivret));
@@ -298,11 +342,18 @@ void MiseEnPageLivret::enTete(PageDessin &page, const Compet &c, const Eleve &e)
                    {0.8, QStringLiteral("Date de Naissance : ") + e.DateNaissance}},
                   texte);
     y += h10;
-    ligneDeChamps(page, y,
-                  {{0.0, QStringLiteral("Compétences maîtrisées : ") + QString::number(e.NbMaitrise)},
-                   {0.25, QStringLiteral("Compétences attendues : ") + QString::number(c.NbCompetNum)},
-                   {0.8, QStringLiteral("Bilan maîtrisé : ") + FormaterTaux(e.TauxMaitrise)}},
-                  texte);
+    if (parNiveaux_)
+        ligneDeChamps(page, y,
+                      {{0.0, QStringLiteral("Compétences positionnées : ") + QString::number(NbPositionnees(c, e))},
+                       {0.25, QStringLiteral("Compétences attendues : ") + QString::number(c.Chaines.size())},
+                       {0.8, QStringLiteral("Bilan positionné : ") + FormaterTaux(TauxPositionnees(c, e))}},
+                      texte);
+    else
+        ligneDeChamps(page, y,
+                      {{0.0, QStringLiteral("Compétences maîtrisées : ") + QString::number(e.NbMaitrise)},
+                       {0.25, QStringLiteral("Compétences attendues : ") + QString::number(c.NbCompetNum)},
+                       {0.8, QStringLiteral("Bilan maîtrisé : ") + FormaterTaux(e.TauxMaitrise)}},
+                      texte);
     y += h10;
 
     y += m_.hauteur(entetes);
@@ -313,6 +364,15 @@ void MiseEnPageLivret::enTete(PageDessin &page, const Compet &c, const Eleve &e)
         // s'arrête à la règle, celui de la seconde au bord de la zone. Ces
         // deux mots courts rapetissent plus loin plutôt que de s'abréger.
         const double fin = k == 0 ? XRegle * W - EpaisseurTrait / 2 : W;
+        if (parNiveaux_) {
+            // Une seule colonne de résultats : le niveau validé.
+            page.texte(x0, y, AjusterTexte(m_, QStringLiteral("Compétences par domaine :"), entetes,
+                                           XNiveau[k] * W - Blanc - x0));
+            page.texte(XNiveau[k] * W, y,
+                       AjusterTexte(m_, QStringLiteral("Niveau validé"), entetes, fin - XNiveau[k] * W,
+                                    RapportTitresCases));
+            continue;
+        }
         page.texte(x0, y, AjusterTexte(m_, QStringLiteral("Compétences par domaine :"), entetes,
                                        col.titreEleve * W - Blanc - x0));
         page.texte(col.titreEleve * W, y,
@@ -341,6 +401,8 @@ PageDessin MiseEnPageLivret::page(const Compet &c, int eleve, const QList<Logo> 
         dessin.operations[debut + cl.operation].cochee
             = cl.competence <= valeurs.taille() && EstOui(valeurs[cl.competence]);
     }
+    for (const NiveauLivret &n : niveaux_)
+        dessin.operations[debut + n.operation].texte = TexteNiveau(NiveauValide(c, e, n.chaine));
 
     // Les signatures.
     const Police texte{p_.police, 10, true, false};

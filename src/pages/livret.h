@@ -63,6 +63,12 @@ private:
         int competence;
         bool maitrise;        // case « Maît. » ; sinon celle de l'élève
     };
+    // Par niveaux : le texte qui dit le niveau validé d'une compétence.
+    struct NiveauLivret
+    {
+        qsizetype operation;  // rang du texte dans operations_
+        int chaine;
+    };
     // Un champ d'une ligne : sa position (fraction de la largeur, 0 : le
     // retrait) et son texte ; il s'arrête avant le champ suivant.
     struct Champ
@@ -88,6 +94,10 @@ private:
     double xLibelle_[2] = {0, 0};
     QList<Operation> operations_;
     QList<CaseLivret> cases_;
+    // Le référentiel déclare des compétences par niveaux : une ligne par
+    // compétence et son niveau validé, à la place d'une ligne par niveau.
+    bool parNiveaux_ = false;
+    QList<NiveauLivret> niveaux_;
 };
 
 // Le rectangle d'un logo ramené dans la zone sûre du papier (réduit, ses

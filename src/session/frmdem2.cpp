@@ -521,7 +521,8 @@ void frmDem2::OKEleve()
         return;
     }
     // Le fichier-élève de cette fiche, dans le dossier de sa classe : le même
-    // nom que l'éclatement et l'enregistrement de l'élève lui donnent.
+    // nom que l'éclatement et l'enregistrement de l'élève lui donnent, et
+    // l'extension du programme du fichier global (« .b2i », « .crn »).
     const CheminEleve fichier = CheminFichierEleve(QFileInfo(c.NomFichier).absolutePath(), c.Eleves[fiche].Classe,
                                                    NomFichierEleve(c, fiche), c.ExtFichier);
     session.FichierEleve = fichier.valide() ? fichier.chemin : QString();

@@ -75,6 +75,7 @@ frmSaisie::frmSaisie(DocumentOuvert &document, Dialogues &dialogues, QWidget *pa
             documentRemplace();
     });
     connect(&document_, &DocumentOuvert::fichierChange, this, &frmSaisie::fixerTitre);
+    connect(&document_, &DocumentOuvert::referentielChange, this, &frmSaisie::referentielRemplace);
 }
 
 void frmSaisie::documentChange(Modification::Parties parties)
@@ -382,11 +383,6 @@ void frmSaisie::charger()
     document_.completerEnTete();
     rafraichirEnTete();
 
-    cmbProgramme->blockSignals(true);
-    cmbProgramme->clear();
-    cmbProgramme->addItem(entreeProgramme());
-    cmbProgramme->setCurrentIndex(0);
-    cmbProgramme->blockSignals(false);
     if (c_.FichierCompet.isEmpty()) {
         // Aucun programme encore choisi : celui du B2i.
         Referentiel &r = document_.referentiel();
@@ -410,12 +406,17 @@ void frmSaisie::charger()
 void frmSaisie::chargerReferentiel()
 {
     if (c_.TitreProgramme.isEmpty())
-        document_.referentiel().TitreProgramme = cmbProgramme->currentText();
+        document_.referentiel().TitreProgramme = c_.FichierCompet == FichierB2i ? TitreB2i : c_.FichierCompet;
     const CompteRendu cr = document_.chargerReferentiel();
-    if (!cr && !cr.message.isEmpty())
-        dialogues_.information(this, QStringLiteral("Tessera"), cr.message, Icone::Critique);
+    if (!cr.message.isEmpty())
+        dialogues_.information(this, QStringLiteral("Tessera"), cr.message, cr ? Icone::Avertissement : Icone::Critique);
+}
+
+void frmSaisie::referentielRemplace()
+{
     if (c_.FichierCompet == FichierB2i)
         document_.referentiel().ExtFichier = ExtensionB2i;
+    remplirProgrammes();
     QStringList domaines;
     for (int d = 1; d <= c_.NbDomaines; ++d)
         domaines << c_.Domaines[d].Nom;
@@ -426,6 +427,37 @@ void frmSaisie::chargerReferentiel()
     cmbDomaine->blockSignals(false);
     domaineCourant_ = domaines.isEmpty() ? 0 : 1;
     rafraichirLibelles();
+}
+
+void frmSaisie::remplirProgrammes()
+{
+    // Chaque entrée porte le nom du fichier de son référentiel.
+    QList<std::pair<QString, QString>> entrees;
+    const bool b2i = c_.FichierCompet.compare(FichierB2i, Qt::CaseInsensitive) == 0;
+    if (proposeTousLesProgrammes()) {
+        entrees.append({entreeProgramme(), FichierB2i});
+        for (const ReferentielDisponible &r : ListerReferentiels(c_))
+            if (r.fichier != FichierB2i)
+                entrees.append({r.titre, r.fichier});
+    } else if (b2i) {
+        entrees.append({entreeProgramme(), FichierB2i});
+    }
+    // Le référentiel en place est toujours dans la liste, même absent des dossiers.
+    qsizetype choisi = -1;
+    for (qsizetype k = 0; k < entrees.size() && choisi < 0; ++k)
+        if (entrees[k].second.compare(c_.FichierCompet, Qt::CaseInsensitive) == 0)
+            choisi = k;
+    if (choisi < 0 && !c_.FichierCompet.isEmpty()) {
+        entrees.append({c_.TitreProgramme.isEmpty() ? c_.FichierCompet : c_.TitreProgramme, c_.FichierCompet});
+        choisi = entrees.size() - 1;
+    }
+    cmbProgramme->blockSignals(true);
+    cmbProgramme->clear();
+    for (const auto &[titre, fichier] : std::as_const(entrees))
+        cmbProgramme->addItem(titre, fichier);
+    cmbProgramme->setCurrentIndex(int(choisi));
+    cmbProgramme->blockSignals(false);
+    programmeAffiche_ = int(choisi);
 }
 
 void frmSaisie::rafraichirEnTete()

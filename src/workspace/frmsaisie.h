@@ -59,7 +59,11 @@ signals:
 protected:
     // --- Ce que chaque espace précise.
     virtual QString titreDeBase() const = 0;
+    // Le texte de l'entrée du B2i dans la liste des programmes.
     virtual QString entreeProgramme() const = 0;
+    // La liste des programmes propose tous les référentiels trouvés (le
+    // professeur) ; sinon, seulement celui du document (l'élève).
+    virtual bool proposeTousLesProgrammes() const = 0;
     virtual QString texteCoinGrille() const = 0;
     virtual double facteurHauteurEnTete() const = 0;
     // Lecture du document à l'ouverture.
@@ -93,8 +97,13 @@ protected:
     void terminerSession();
     void choisirDomaine(int index);
     void choisirClasse(int index);
-    // Lit le référentiel FichierCompet et reconstruit la liste des domaines.
+    // Lit le référentiel FichierCompet (ce qui le montre suit, par
+    // referentielRemplace) ; un message dit ce qui n'a pas pu être lu.
     void chargerReferentiel();
+    // Un autre référentiel est en place : liste des programmes, domaines, libellés.
+    void referentielRemplace();
+    // La liste des programmes, avec celui du référentiel en place choisi.
+    void remplirProgrammes();
     // Date de saisie et année scolaire tapées : une valeur impossible est
     // refusée par un message et la précédente revient ; faux dans ce cas.
     bool validerDate();
@@ -116,6 +125,8 @@ protected:
     EtatImpression impression_;
     ModeleGrille *modele_ = nullptr;
     bool charge_ = false;
+    // L'entrée de la liste des programmes qui montre le référentiel en place.
+    int programmeAffiche_ = 0;
 
     // Contrôles, nommés comme dans tout le programme.
     QGroupBox *fraEnTete = nullptr;

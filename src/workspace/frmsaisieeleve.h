@@ -27,6 +27,8 @@ public:
 protected:
     QString titreDeBase() const override { return TitreFenetre(); }
     QString entreeProgramme() const override;
+    // L'élève ne change pas de programme : celui du fichier de sa classe.
+    bool proposeTousLesProgrammes() const override { return false; }
     QString texteCoinGrille() const override { return TexteCoin(); }
     double facteurHauteurEnTete() const override { return 2.5; }
     void chargerDocument() override;

@@ -196,7 +196,7 @@ void frmSaisieProf::clicEnTete(int colonne)
     if (j == 0)
         return;
     const bool coche = modele_->enTeteCoche(colonne);
-    if (!dialogues_.question(this, Titre, QuestionEnTeteMaitrise(coche)))
+    if (!dialogues_.question(this, Titre, QuestionEnTeteMaitrise(c_, j, coche)))
         return;
     modele_->fixerEnTeteCoche(colonne, !coche);
     const QList<int> eleves = modele_->eleves();
@@ -274,9 +274,13 @@ void frmSaisieProf::nouveau()
     document_.nouveau();
 }
 
-QStringList frmSaisieProf::FiltresOuverture(const QString &extension)
+QStringList frmSaisieProf::FiltresOuverture(const QString &extension, const QStringList &autres)
 {
-    return {QStringLiteral("Fichiers Tessera (*.%1)").arg(extension),
+    QStringList motifs{QString(QStringLiteral("*.") + extension)};
+    for (const QString &autre : autres)
+        if (const QString motif = QStringLiteral("*.") + autre; !motifs.contains(motif, Qt::CaseInsensitive))
+            motifs << motif;
+    return {QStringLiteral("Fichiers Tessera (%1)").arg(motifs.join(u' ')),
             QStringLiteral("Fichiers Texte & Tab (*.txt)"),
             QStringLiteral("Fichiers Texte & points-virgules (*.csv)"),
             QStringLiteral("Fichier GEP : F_ELE.DBF  (*.dbf)"),
@@ -287,10 +291,15 @@ void frmSaisieProf::ouvrir()
 {
     if (document_.modifie() && !proposerEnregistrement())
         return;
+    // Un fichier global d'un autre programme s'ouvre aussi : il ramène son référentiel.
+    QStringList autres;
+    for (const ReferentielDisponible &r : ListerReferentiels(c_))
+        if (!r.extension.isEmpty())
+            autres << r.extension;
     int filtre = 0;
     const QString chemin = dialogues_.fichierAOuvrir(this, QStringLiteral("Ouvrir un fichier"),
-                                                     DossierPropose(c_.NomFichier), FiltresOuverture(c_.ExtFichier),
-                                                     &filtre);
+                                                     DossierPropose(c_.NomFichier),
+                                                     FiltresOuverture(c_.ExtFichier, autres), &filtre);
     if (chemin.isEmpty())
         return;
     const QString extension = QFileInfo(chemin).suffix().toLower();
@@ -489,18 +498,24 @@ void frmSaisieProf::choisirProgramme(int index)
     if (!dialogues_.question(this, Titre,
                              QStringLiteral("Etes-vous sûr de votre choix ? Avez-vous enregistré les résultats "
                                             "précédents ? "))) {
-        cmbProgramme->setCurrentIndex(programmePrecedent_);
+        cmbProgramme->setCurrentIndex(programmeAffiche_);
         return;
     }
-    programmePrecedent_ = index;
     cacherFiche();
-    // Un seul programme dans cette version : le B2i.
+    // Le référentiel choisi ; son bloc [Options] dit son titre et son extension.
     Referentiel &r = document_.referentiel();
-    r.FichierCompet = FichierB2i;
+    r.FichierCompet = cmbProgramme->itemData(index).toString();
     r.ExtFichier = ExtensionB2i;
     r.TitreProgramme = cmbProgramme->itemText(index);
     chargerReferentiel();
-    bool remplace = false;
+    // Les résultats vidés, rangés par numéros d'un autre référentiel : rien de
+    // ce qui précède ne s'annule plus, et le document repart de là, sans les
+    // dates des coches qu'il n'a plus.
+    Compet neuf(c_);
+    for (Eleve &e : neuf.Eleves)
+        e.DateAcquis = Tableau1<QString>(MaxCompet);
+    document_.terminerRecuperation();
+    document_.remplacerTout(std::move(neuf));
     if (!c_.NomFichier.isEmpty()) {
         // Le fichier global du programme : même nom, extension du programme.
         const QFileInfo attache(c_.NomFichier);
@@ -508,9 +523,8 @@ void frmSaisieProf::choisirProgramme(int index)
         if (QFileInfo::exists(chemin)) {
             CurseurOccupe occupe;
             const CompteRendu cr = document_.ouvrir(chemin);
-            remplace = cr.reussi();
-            if (!cr)
-                dialogues_.information(this, Titre, cr.message, Icone::Critique);
+            if (!cr.message.isEmpty())
+                dialogues_.information(this, Titre, cr.message, cr ? Icone::Avertissement : Icone::Critique);
         } else if (dialogues_.question(this, Titre,
                                        QStringLiteral("Le fichier ") + QDir::toNativeSeparators(chemin)
                                            + QStringLiteral(" n'existe pas, souhaitez-vous le créer ? "))) {
@@ -522,10 +536,6 @@ void frmSaisieProf::choisirProgramme(int index)
             document_.detacher();
         }
     }
-    // Les résultats vidés pour le nouveau référentiel : tout se redessine.
-    if (!remplace)
-        documentRemplace();
-    construireGrille();
 }
 
 bool frmSaisieProf::proposerEnregistrement()

@@ -28,13 +28,15 @@ public:
     static QString TextePremiereActivation();
     static QString TexteIndiceClasse();
     static QString QuestionSupprimerClasse(const QString &classe);
-    // Filtres de la boîte d'ouverture, dans l'ordre : fichier global, texte à
-    // tabulations, texte à points-virgules, fichier GEP.
-    static QStringList FiltresOuverture(const QString &extension);
+    // Filtres de la boîte d'ouverture, dans l'ordre : fichier global (de ce
+    // programme, puis des `autres` extensions des programmes proposés), texte
+    // à tabulations, texte à points-virgules, fichier GEP.
+    static QStringList FiltresOuverture(const QString &extension, const QStringList &autres = {});
 
 protected:
     QString titreDeBase() const override { return TitreFenetre(); }
     QString entreeProgramme() const override;
+    bool proposeTousLesProgrammes() const override { return true; }
     QString texteCoinGrille() const override { return TexteCoin(); }
     double facteurHauteurEnTete() const override { return 3.5; }
     void chargerDocument() override;
@@ -146,7 +148,6 @@ private:
     QString classeVoulue_;
     // Ce que les copies successives ont mis au presse-papier.
     QString tamponCopie_;
-    int programmePrecedent_ = 0;
     QPushButton *cmdDefaire = nullptr;
     QPushButton *cmdRefaire = nullptr;
 };

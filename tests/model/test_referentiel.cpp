@@ -1,5 +1,7 @@
 #include "environnement.h"
+#include "model/niveaux.h"
 #include "model/referentiel.h"
+#include "model/repertoires.h"
 #include "outils.h"
 
 #include <QtTest>
@@ -255,6 +257,134 @@ private slots:
         // Le message dit où le fichier a été cherché.
         if (QByteArray(QTest::currentDataTag()) == "absent")
             QVERIFY2(cr.message.contains(QDir::toNativeSeparators(dossier_.path())), qPrintable(cr.message));
+    }
+
+    // Les déclarations de niveaux : où qu'elles soient, par numéros ; une
+    // déclaration qui ne se tient pas est ignorée et le compte rendu le dit.
+    // Les compétences et les lignes du livret sont celles du même fichier
+    // sans déclaration : un lecteur qui les prend pour des remarques lit le
+    // même référentiel.
+    void declarationsDeNiveaux_data()
+    {
+        QTest::addColumn<QString>("declarations");
+        QTest::addColumn<bool>("auDebut");         // avant toute compétence, sinon à la fin
+        QTest::addColumn<QStringList>("chaines");  // « code:niveaux » de chaque chaîne retenue
+        QTest::addColumn<QString>("ignoree");      // ce que dit le compte rendu, vide : rien
+
+        QTest::newRow("après ses niveaux") << u"'[Niveaux];A;Titre A;a1;a2;a3\n"_qs << false << QStringList{u"A:1,2,3"_qs}
+                                           << QString();
+        QTest::newRow("avant ses niveaux, dans le désordre")
+            << u"'[Niveaux];B;;b2;b1\n'[Niveaux];A;Titre A;a1;a2;a3\n"_qs << true
+            << QStringList{u"B:5,4"_qs, u"A:1,2,3"_qs} << QString();
+        QTest::newRow("blancs et séparateur final") << u"'[Niveaux]; A ; Titre ; a1 ; a2 ;\n"_qs << false
+                                                    << QStringList{u"A:1,2"_qs} << QString();
+        QTest::newRow("tabulations") << u"'[Niveaux]\tA\tTitre A\ta1\ta2\n"_qs << false << QStringList{u"A:1,2"_qs}
+                                     << QString();
+        QTest::newRow("numéro inconnu") << u"'[Niveaux];A;T;a1;a9\n'[Niveaux];B;T;b1\n"_qs << false
+                                        << QStringList{u"B:4"_qs} << u"« a9 » ne numérote aucune compétence"_qs;
+        QTest::newRow("numéro porté par deux compétences") << u"'[Niveaux];D;T;x\n"_qs << true << QStringList{}
+                                                           << u"« x » numérote plusieurs compétences"_qs;
+        QTest::newRow("niveau déjà pris") << u"'[Niveaux];A;T;a1;a2\n'[Niveaux];B;T;a2;b1\n"_qs << false
+                                          << QStringList{u"A:1,2"_qs} << u"« a2 » est déjà un niveau de « A »"_qs;
+        QTest::newRow("niveau répété") << u"'[Niveaux];A;T;a1;a1\n"_qs << false << QStringList{}
+                                       << u"« a1 » est déjà un niveau de « A »"_qs;
+        QTest::newRow("code répété") << u"'[Niveaux];A;T;a1\n'[Niveaux];A;T;a2\n"_qs << false << QStringList{u"A:1"_qs}
+                                     << u"« A » est déjà déclarée"_qs;
+        QTest::newRow("sans code") << u"'[Niveaux];;T;a1\n"_qs << false << QStringList{}
+                                   << u"le code de la compétence manque"_qs;
+        QTest::newRow("sans niveau") << u"'[Niveaux];A;T\n"_qs << false << QStringList{} << u"« A » n'a aucun niveau"_qs;
+        QTest::newRow("la marque seule") << u"'[Niveaux]\n"_qs << false << QStringList{}
+                                         << u"le code de la compétence manque"_qs;
+        QTest::newRow("une remarque qui lui ressemble") << u"'[Niveaux]A;T;a1\n'[niveaux];A;T;a1\n"_qs << true
+                                                        << QStringList{} << QString();
+    }
+
+    void declarationsDeNiveaux()
+    {
+        QFETCH(QString, declarations);
+        QFETCH(bool, auDebut);
+        QFETCH(QString, ignoree);
+        const QString base = u"[Options]\nEssai|ref.txt|ess\na1;A;a niveau 1;Niveaux\na2;A;a niveau 2\n"
+                             "a3;A;a niveau 3\nb1;B;b niveau 1\nb2;B;b niveau 2\n\nx;D;un\nx;D;deux\n"_qs;
+        const Compet sans = charger(base);
+        EcrireFichierTest(dossier_, QStringLiteral("ref.txt"),
+                          Cp1252(auDebut ? QString(declarations + base) : QString(base + declarations)));
+        Compet c = CompetAvecRepertoire(dossier_.path());
+        c.FichierCompet = QStringLiteral("ref.txt");
+        const CompteRendu cr = ChargerReferentiel(c);
+        QVERIFY(cr.reussi());
+        QCOMPARE(cr.issue, ignoree.isEmpty() ? CompteRendu::Issue::Reussi : CompteRendu::Issue::Partiel);
+        QVERIFY2(cr.message.contains(ignoree), qPrintable(cr.message));
+        if (!ignoree.isEmpty())
+            QVERIFY2(cr.message.contains(u"ligne "_qs), qPrintable(cr.message));
+
+        QStringList chaines;
+        for (const ChaineNiveaux &ch : c.Chaines) {
+            QStringList niveaux;
+            for (int j : ch.Niveaux)
+                niveaux << QString::number(j);
+            chaines << ch.Code + u':' + niveaux.join(u',');
+        }
+        QTEST(chaines, "chaines");
+        // Chaque compétence sait sa chaîne et son niveau, et seulement celles-là.
+        for (int j = 1; j <= c.NbCompet; ++j) {
+            int chaine = 0, niveau = 0;
+            for (qsizetype k = 0; k < c.Chaines.size(); ++k)
+                if (const qsizetype n = c.Chaines[k].Niveaux.indexOf(j); n >= 0) {
+                    chaine = int(k) + 1;
+                    niveau = int(n) + 1;
+                }
+            QCOMPARE(ChaineDe(c, j), chaine);
+            QCOMPARE(NiveauDe(c, j), niveau);
+        }
+        QCOMPARE(c.NbCompet, sans.NbCompet);
+        QCOMPARE(c.NbCompetNum, sans.NbCompetNum);
+        QCOMPARE(c.TexteCompet, sans.TexteCompet);
+        QCOMPARE(c.LigneLivret, sans.LigneLivret);
+        QCOMPARE(c.ExtFichier, u"ess"_qs);
+    }
+
+    // La liste des programmes : les fichiers .txt des dossiers des
+    // référentiels qui se donnent un titre ; le B2i, le CRCN, puis les autres
+    // par titre ; un nom déjà vu dans un dossier précédent ne compte pas.
+    void listeDesReferentiels()
+    {
+        QTemporaryDir utilisateur;
+        const auto ecrire = [&utilisateur](const QString &nom, const QString &contenu) {
+            EcrireFichierTest(utilisateur, nom, Cp1252(contenu));
+        };
+        ecrire(u"Techno.txt"_qs, u"' technologie\n[Options]\nTechnologie 6e|Techno.txt|te6\n1;D;T\n"_qs);
+        ecrire(u"Arts.txt"_qs, u"[Options]\nArts plastiques|Arts.txt|art\n1;D;T\n"_qs);
+        ecrire(u"CRCN.txt"_qs, u"[Options]\nUn autre CRCN|CRCN.txt|crn\n1;D;T\n"_qs);
+        ecrire(u"Classe.txt"_qs, u"6A;DUPONT;Élodie;05/03/2015\n"_qs);
+        ecrire(u"SansTitre.txt"_qs, u"[Options]\n|SansTitre.txt|sst\n1;D;T\n"_qs);
+        ecrire(u"Notes.csv"_qs, u"[Options]\nPas un .txt|Notes.csv|csv\n"_qs);
+        // Un fichier vide, des octets sans sens, un [Options] coupé à la fin.
+        EcrireFichierTest(utilisateur, u"Vide.txt"_qs, QByteArray());
+        EcrireFichierTest(utilisateur, u"Binaire.txt"_qs, QByteArray("[Options]\r\n\0\x01\xff|x|y", 18));
+        EcrireFichierTest(utilisateur, u"Coupe.txt"_qs, QByteArray("1;D;T\r\n[Options]"));
+        Programme p;
+        p.RepProgramme = QStringLiteral(TESSERA_SHARE_DIR);
+        p.RepUtilisateur = utilisateur.path();
+        QStringList titres, fichiers, extensions;
+        for (const ReferentielDisponible &r : ListerReferentiels(p)) {
+            titres << r.titre;
+            fichiers << r.fichier;
+            extensions << r.extension;
+            QVERIFY(QFileInfo(r.chemin).isFile());
+        }
+        QCOMPARE(extensions, (QStringList{u"b2i"_qs, u"crn"_qs, u"art"_qs, u"te6"_qs}));
+        QCOMPARE(titres, (QStringList{TitreB2i, u"Cadre de référence des compétences numériques"_qs,
+                                      u"Arts plastiques"_qs, u"Technologie 6e"_qs}));
+        QCOMPARE(fichiers, (QStringList{FichierB2i, FichierCRCN, u"Arts.txt"_qs, u"Techno.txt"_qs}));
+
+        // Et ce que la liste propose se charge depuis le dossier de l'utilisateur.
+        Compet c;
+        static_cast<Programme &>(c) = p;
+        c.FichierCompet = u"Techno.txt"_qs;
+        QVERIFY(ChargerReferentiel(c));
+        QCOMPARE(c.TitreProgramme, u"Technologie 6e"_qs);
+        QCOMPARE(c.ExtFichier, u"te6"_qs);
     }
 
     void chercheDansLeDossierInstalle()

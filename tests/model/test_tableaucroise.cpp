@@ -365,6 +365,50 @@ private slots:
         QCOMPARE(t.cellule(0, 1), u"Classe"_qs);
         QVERIFY(c.Eleves[2].Maitrise[1].isEmpty());
     }
+
+    // Par niveaux (le CRCN) : une compétence se choisit entière ; sa colonne
+    // montre le plus haut niveau validé, et les comptes portent sur les
+    // élèves positionnés.
+    void parNiveaux()
+    {
+        Compet c;
+        c.RepProgramme = QStringLiteral(TESSERA_SHARE_DIR);
+        c.FichierCompet = FichierCRCN;
+        QVERIFY(ChargerReferentiel(c));
+        ConstruireDomaines(c);
+        Tableau1<Eleve> eleves;
+        for (const QString &nom : {u"DUPONT"_qs, u"MARTIN"_qs})
+            eleves.ajouter(NouvelEleve(u"3A"_qs, nom, u"Marie"_qs, u"01/01/2012"_qs));
+        RemplacerEleves(c, std::move(eleves));
+        for (int n = 0; n < 3; ++n)
+            c.Eleves[1].Maitrise[c.Chaines[0].Niveaux[n]] = Oui;
+        c.Eleves[2].Maitrise[c.Chaines[1].Niveaux[4]] = Oui;
+
+        const QStringList intitules = {u"1.1 Mener une recherche et une veille d'information"_qs,
+                                       u"1.2 Gérer des données"_qs, u"1.3 Traiter des données"_qs};
+        QStringList choisies;
+        QStringList proposees;
+        for (const CompetenceDuDomaine &cd : CompetencesDuDomaine(c, 1, choisies))
+            proposees << cd.texte;
+        QCOMPARE(proposees, intitules);
+        CocherDomaine(c, choisies, 1, true);
+        QCOMPARE(choisies, intitules);
+        QVERIFY(DomaineCoche(c, choisies, 1));
+        const QList<int> competences = CompetencesChoisies(c, choisies);
+        QCOMPARE(competences, (QList<int>{c.Chaines[0].Niveaux[0], c.Chaines[1].Niveaux[0], c.Chaines[2].Niveaux[0]}));
+        QCOMPARE(LegendeCompetences(c, competences), intitules);
+        QCOMPARE(TexteDeColonne(c, competences[1]), u"Gérer des données"_qs);
+
+        const TableauCroise t = ConstruireTableau(c, {1, 2}, competences);
+        QCOMPARE(Ligne(t, 0), (QStringList{u"N°"_qs, u"Classe"_qs, u"Nom & Prénom(s)"_qs, u"1.1"_qs, u"1.2"_qs,
+                                           u"1.3"_qs, u"NbMaît."_qs, u"Bilan"_qs}));
+        QCOMPARE(Ligne(t, 1), (QStringList{u"1"_qs, u"3A"_qs, u"DUPONT Marie"_qs, u"niveau 3"_qs, u"—"_qs, u"—"_qs,
+                                           u" 1"_qs, u"33 %"_qs}));
+        QCOMPARE(Ligne(t, 2), (QStringList{u"2"_qs, u"3A"_qs, u"MARTIN Marie"_qs, u"—"_qs, u"niveau 5"_qs, u"—"_qs,
+                                           u" 1"_qs, u"33 %"_qs}));
+        QCOMPARE(Ligne(t, 3).mid(2, 4), (QStringList{u"% de réussite élèves par compétence"_qs, u"50 %"_qs,
+                                                      u"50 %"_qs, u"0 %"_qs}));
+    }
 };
 
 TESSERA_TEST_MAIN_CORE(TestTableauCroise)

@@ -5,6 +5,7 @@
 
 #include "model/compet.h"
 #include "model/document.h"
+#include "model/referentiel.h"
 // Les impressions tirent les widgets avec elles ; ces tests n'en ouvrent aucun.
 #pragma push_macro("QT_WIDGETS_LIB")
 #undef QT_WIDGETS_LIB
@@ -73,6 +74,25 @@ inline void AjouterEleves(Compet &c, const QString &classe, int nombre)
         eleves.ajouter(NouvelEleve(classe, u"NOM_%1"_qs.arg(c.NbEleves + n), u"Prénom_%1"_qs.arg(c.NbEleves + n),
                                    u"01/02/2014"_qs));
     RemplacerEleves(c, std::move(eleves));
+}
+
+// Le CRCN livré, et `nombre` élèves de la classe 6A : NOM_1 positionné sur
+// 1.1 au niveau 3 et sur 3.4 au niveau 5, les autres sur rien.
+inline void DocumentCRCN(Compet &c, int nombre = 3)
+{
+    c = Compet();
+    c.RepProgramme = QStringLiteral(TESSERA_SHARE_DIR);
+    c.FichierCompet = FichierCRCN;
+    if (!ChargerReferentiel(c))
+        qFatal("CRCN.txt illisible");
+    ConstruireDomaines(c);
+    c.College = u"Collège Jean Moulin"_qs;
+    c.AnneeScolaire = u"2026/2027"_qs;
+    AjouterEleves(c, u"6A"_qs, nombre);
+    for (const auto &[chaine, niveau] : {std::pair{0, 3}, std::pair{10, 5}})
+        for (int n = 0; n < niveau; ++n)
+            c.Eleves[1].Maitrise[c.Chaines[chaine].Niveaux[n]] = Oui;
+    CalculerBilans(c);
 }
 
 // Les opérations de texte dont le texte vaut `texte`.

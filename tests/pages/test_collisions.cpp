@@ -8,6 +8,8 @@
 
 #include <QFontDatabase>
 
+#include <tuple>
+
 Q_DECLARE_METATYPE(MiseEnPage)
 
 namespace {
@@ -32,21 +34,29 @@ private slots:
     {
         QTest::addColumn<QString>("police");
         QTest::addColumn<MiseEnPage>("mise");
+        QTest::addColumn<bool>("crcn");  // le CRCN : une ligne ou une colonne par compétence et son niveau
         const QStringList familles = QFontDatabase::families();
         QVERIFY(!familles.isEmpty());
         for (const QString &famille : familles)
-            for (const auto &[nom, mise] : {std::pair{"liste", MiseEnPage::Liste},
-                                            std::pair{"livret", MiseEnPage::Livret},
-                                            std::pair{"croisé paysage", MiseEnPage::CroiseDeFront},
-                                            std::pair{"croisé portrait", MiseEnPage::CroiseEnHauteur}})
-                QTest::newRow(qPrintable(famille + u", "_qs + QString::fromUtf8(nom))) << famille << mise;
+            for (const auto &[nom, mise, crcn] : {std::tuple{"liste", MiseEnPage::Liste, false},
+                                                  std::tuple{"livret", MiseEnPage::Livret, false},
+                                                  std::tuple{"croisé paysage", MiseEnPage::CroiseDeFront, false},
+                                                  std::tuple{"croisé portrait", MiseEnPage::CroiseEnHauteur, false},
+                                                  std::tuple{"liste du CRCN", MiseEnPage::Liste, true},
+                                                  std::tuple{"livret du CRCN", MiseEnPage::Livret, true},
+                                                  std::tuple{"croisé du CRCN", MiseEnPage::CroiseDeFront, true}})
+                QTest::newRow(qPrintable(famille + u", "_qs + QString::fromUtf8(nom))) << famille << mise << crcn;
     }
     void aucunChevauchement()
     {
         QFETCH(QString, police);
         QFETCH(MiseEnPage, mise);
+        QFETCH(bool, crcn);
         Compet c;
-        DocumentCharge(c);
+        if (crcn)
+            DocumentCRCNCharge(c);
+        else
+            DocumentCharge(c);
         Mesureur m;
         const PagesComposees r = Composer(mise, c, GeometrieSansImprimante(), police, m);
         for (int n = 0; n < r.pages.size(); ++n) {
@@ -57,8 +67,9 @@ private slots:
             // Les titres des colonnes de cases rapetissent, jamais abrégés
             // (dans une police qui a des lettres : pas un jeu de symboles).
             if (mise == MiseEnPage::Livret && !QFontDatabase::writingSystems(police).contains(QFontDatabase::Symbol)) {
-                QCOMPARE(Textes(r.pages[n], u"Elève"_qs).size(), 2);
-                QCOMPARE(Textes(r.pages[n], u"Maît."_qs).size(), 2);
+                QCOMPARE(Textes(r.pages[n], u"Elève"_qs).size(), crcn ? 0 : 2);
+                QCOMPARE(Textes(r.pages[n], u"Maît."_qs).size(), crcn ? 0 : 2);
+                QCOMPARE(Textes(r.pages[n], u"Niveau validé"_qs).size(), crcn ? 2 : 0);
             }
         }
     }

@@ -203,6 +203,52 @@ private slots:
         QFETCH(QList<int>, ordre);
         QCOMPARE(OrdreImpression(debut, fin, copies), ordre);
     }
+    // Par niveaux (le CRCN) : sous chaque code de compétence, le plus haut
+    // niveau validé de chaque élève (« — » : aucun), sur la ligne de son nom ;
+    // puis les compétences positionnées et leur part.
+    void resultatsParNiveaux()
+    {
+        Liste l;
+        DocumentCRCN(l.c, 40);
+        const PaginationListe pagination = l.paginer();
+        const PageDessin page = PageListe(l.c, l.p, pagination, 1, l.m);
+        QVERIFY(!Texte(page, u"Date Naissance"_qs));
+        QVERIFY(Texte(page, u"Par compétence, le plus haut niveau validé (— : aucun niveau validé)."_qs));
+        const auto positionnees = Texte(page, u"Positionnées"_qs);
+        QVERIFY(positionnees);
+        const auto nom = Texte(page, u"NOM_1"_qs);
+        QVERIFY(nom);
+        QVERIFY(nom->y > positionnees->y);
+        const auto bilan = Texte(page, u"2/16 12.50%"_qs);
+        QVERIFY(bilan);
+        QCOMPARE(bilan->y, nom->y);
+        QCOMPARE(bilan->x, positionnees->x);
+        QCOMPARE(Textes(page, u"0/16 0.00%"_qs).size(), pagination.fin(1) - 1);
+        // Chaque code a sa colonne ; le niveau de NOM_1 est dessous, sur sa ligne.
+        for (qsizetype k = 0; k < l.c.Chaines.size(); ++k) {
+            const auto code = Texte(page, l.c.Chaines[k].Code);
+            QVERIFY2(code, qPrintable(l.c.Chaines[k].Code));
+            QCOMPARE(code->y, positionnees->y);
+            const QString attendu = k == 0 ? u"3"_qs : k == 10 ? u"5"_qs : u"—"_qs;
+            const auto niveau = std::find_if(page.operations.cbegin(), page.operations.cend(), [&](const Operation &o) {
+                return o.genre == Operation::Texte && o.y == nom->y && o.texte == attendu
+                    && std::abs((o.x + l.m.largeur(o.texte, o.police) / 2) - (code->x + l.m.largeur(code->texte, code->police) / 2)) < 1;
+            });
+            QVERIFY2(niveau != page.operations.cend(), qPrintable(l.c.Chaines[k].Code));
+        }
+        // Une ligne par élève : la page en tient presque autant que sans niveaux
+        // (la légende prend une ligne).
+        QVERIFY(pagination.rangsParPage >= Liste().paginer().rangsParPage - 1);
+
+        // Tous les niveaux validés : 100 %, pas 500 %.
+        for (int j = 1; j <= l.c.NbCompet; ++j)
+            l.c.Eleves[2].Maitrise[j] = Oui;
+        CalculerBilans(l.c);
+        const PageDessin complet = PageListe(l.c, l.p, pagination, 1, l.m);
+        QVERIFY(Texte(complet, u"16/16 100.00%"_qs));
+        // Le niveau 5 sous chaque code pour NOM_2, et celui de NOM_1 en 3.4.
+        QCOMPARE(Textes(complet, u"5"_qs).size(), 16 + 1);
+    }
 };
 
 TESSERA_TEST_MAIN_PAGES(TestListeClasse)

@@ -1,6 +1,7 @@
 // Le livret d'un élève, lu dans sa liste d'opérations : coupure des libellés,
 // numéros et gras, cases barrées, colonnes, signatures, ajustement de la liste.
 
+#include "model/niveaux.h"
 #include "model/referentiel.h"
 #include "outilspages.h"
 #include "pages/geometrie.h"
@@ -412,6 +413,69 @@ private slots:
         }
         QVERIFY(dansLaListe > l.c.NbCompet);
         QVERIFY(l.miseEnPage->facteur() > 0.3);
+    }
+
+    // Par niveaux (le CRCN) : une ligne par compétence, son code, son titre
+    // et, sur la dernière ligne du titre, le plus haut niveau validé ; plus
+    // de cases ; les comptes portent sur les compétences positionnées.
+    void livretParNiveaux()
+    {
+        Livret l;
+        DocumentCRCN(l.c);
+        const PageDessin page = l.page(1);
+        QVERIFY(DuGenre(page, Operation::Case).isEmpty());
+        QVERIFY(Texte(page, u"Compétences positionnées : 2"_qs));
+        QVERIFY(Texte(page, u"Compétences attendues : 16"_qs));
+        QVERIFY(Texte(page, u"Bilan positionné : 12,50%"_qs));
+        for (int j = 1; j <= l.c.NbCompet; ++j)
+            QVERIFY2(!Texte(page, l.c.TexteCompet[j]), qPrintable(l.c.TexteCompet[j]));
+
+        // Les niveaux, colonne par colonne, de haut en bas, face à leurs codes.
+        const auto colonne = [&l](const Operation &o) { return o.x < 0.49 * l.W() ? 0 : 1; };
+        QList<Operation> codes, niveaux;
+        for (const Operation &o : page.operations) {
+            if (o.genre != Operation::Texte || o.y < l.miseEnPage->hautListe())
+                continue;
+            if (o.texte == u"—"_qs || o.texte.startsWith(u"niveau "_qs))
+                niveaux << o;
+            else if (std::any_of(l.c.Chaines.cbegin(), l.c.Chaines.cend(),
+                                 [&o](const ChaineNiveaux &ch) { return ch.Code == o.texte; }))
+                codes << o;
+        }
+        QCOMPARE(codes.size(), 16);
+        QCOMPARE(niveaux.size(), 16);
+        const double h = l.m.hauteur(codes.first().police);
+        for (qsizetype k = 0; k < codes.size(); ++k) {
+            const ChaineNiveaux &chaine = l.c.Chaines[k];
+            QCOMPARE(codes[k].texte, chaine.Code);
+            QCOMPARE(colonne(niveaux[k]), colonne(codes[k]));
+            // Le titre suit le code, sur sa ligne.
+            const auto titre = std::find_if(page.operations.cbegin(), page.operations.cend(), [&](const Operation &o) {
+                return o.genre == Operation::Texte && std::abs(o.y - codes[k].y) < 1 && o.x > codes[k].x
+                    && chaine.Titre.startsWith(o.texte.trimmed());
+            });
+            QVERIFY2(titre != page.operations.cend(), qPrintable(chaine.Titre));
+            // Le niveau sur la ligne du code, ou sur celle où son titre finit.
+            QVERIFY(niveaux[k].y >= codes[k].y - h / 2 && niveaux[k].y < codes[k].y + 2.5 * h);
+            QVERIFY(l.m.boite(*titre).right() < niveaux[k].x);
+            const int attendu = k == 0 ? 3 : k == 10 ? 5 : 0;
+            QCOMPARE(niveaux[k].texte, TexteNiveau(attendu));
+        }
+        // Les 16 lignes, leurs domaines et leurs sauts tiennent sans rapetisser.
+        QVERIFY(l.miseEnPage->facteur() >= 1.0);
+
+        // Le livret d'un autre élève : mêmes lignes, ses niveaux à lui.
+        const PageDessin autre = l.miseEnPage->page(l.c, 2);
+        QCOMPARE(Textes(autre, u"—"_qs).size(), 16);
+
+        // Tous les niveaux validés : niveau 5 partout, et 100 %, pas 500 %.
+        for (int j = 1; j <= l.c.NbCompet; ++j)
+            l.c.Eleves[3].Maitrise[j] = Oui;
+        CalculerBilans(l.c);
+        const PageDessin complet = l.miseEnPage->page(l.c, 3);
+        QCOMPARE(Textes(complet, TexteNiveau(5)).size(), 16);
+        QVERIFY(Texte(complet, u"Compétences positionnées : 16"_qs));
+        QVERIFY(Texte(complet, u"Bilan positionné : 100,00%"_qs));
     }
 };
 

@@ -8,6 +8,8 @@
 
 #include <QLocale>
 
+#include <tuple>
+
 namespace {
 
 // Une imprimante imaginaire : son papier et ses bords non imprimables, en mm,
@@ -115,26 +117,32 @@ private slots:
     {
         QTest::addColumn<MiseEnPage>("mise");
         QTest::addColumn<Imprimante>("imprimante");
-        const QList<QPair<const char *, MiseEnPage>> mises = {{"liste", MiseEnPage::Liste},
-                                                              {"livret", MiseEnPage::Livret},
-                                                              {"aide", MiseEnPage::Aide},
-                                                              {"croisé paysage", MiseEnPage::CroiseDeFront},
-                                                              {"croisé portrait", MiseEnPage::CroiseEnHauteur}};
+        QTest::addColumn<bool>("crcn");
+        const QList<std::tuple<const char *, MiseEnPage, bool>> mises = {
+            {"liste", MiseEnPage::Liste, false},
+            {"livret", MiseEnPage::Livret, false},
+            {"aide", MiseEnPage::Aide, false},
+            {"croisé paysage", MiseEnPage::CroiseDeFront, false},
+            {"croisé portrait", MiseEnPage::CroiseEnHauteur, false},
+            {"liste du CRCN", MiseEnPage::Liste, true},
+            {"livret du CRCN", MiseEnPage::Livret, true},
+        };
         const QList<QPair<const char *, Imprimante>> imprimantes = {
             {"sans imprimante", Imprimante{}},
             {"A4 portrait, 4 mm", Imprimante{210, 297, QMarginsF(4, 4, 4, 4)}},
             {"Letter, 17 mm en bas", Imprimante{215.9, 279.4, QMarginsF(3, 3, 3, 17)}},
             {"A3 paysage, 13 mm", Imprimante{420, 297, QMarginsF(13, 13, 13, 13)}},
         };
-        for (const auto &[nomMise, mise] : mises)
+        for (const auto &[nomMise, mise, crcn] : mises)
             for (const auto &[nomImprimante, imprimante] : imprimantes)
-                QTest::newRow(qPrintable(u"%1, %2"_qs.arg(QLatin1StringView(nomMise), QString::fromUtf8(nomImprimante))))
-                    << mise << imprimante;
+                QTest::newRow(qPrintable(u"%1, %2"_qs.arg(QString::fromUtf8(nomMise), QString::fromUtf8(nomImprimante))))
+                    << mise << imprimante << crcn;
     }
     void toutDansLaZoneSure()
     {
         QFETCH(MiseEnPage, mise);
         QFETCH(Imprimante, imprimante);
+        QFETCH(bool, crcn);
         EtatImpression e;
         e.source = [imprimante](const QString &) { return imprimante.infos(); };
         LireImprimante(e);
@@ -149,7 +157,10 @@ private slots:
         QCOMPARE(e.Geometrie.HauteurPapier, attendu.HauteurPapier);
 
         Compet c;
-        DocumentCharge(c);
+        if (crcn)
+            DocumentCRCNCharge(c);
+        else
+            DocumentCharge(c);
         Mesureur m;
         // Des logos posés hors du papier, ou plus grands que lui, y reviennent.
         const QList<Logo> logos = {{u"logo.png"_qs, QRectF(-3000, -3000, 800, 800)},

@@ -4,6 +4,7 @@
 // aide, tableau croisé) sur une géométrie donnée, et les contrôles qu'on leur
 // applique : rien hors de la zone sûre du papier, aucun texte sur un autre.
 
+#include "model/niveaux.h"
 #include "model/tableaucroise.h"
 #include "outilspages.h"
 #include "pages/geometrie.h"
@@ -18,6 +19,24 @@ enum class MiseEnPage { Liste, Livret, Aide, CroiseDeFront, CroiseEnHauteur };
 
 // Un nom de famille qui ne tient dans aucune colonne.
 inline const QString NomLong = u"DE LA TOUR D'AUVERGNE-LAURAGUAIS"_qs;
+
+// Des noms d'élèves, d'établissement et de signataires démesurés.
+inline void ChampsLongs(Compet &c)
+{
+    c.Eleves[1].Nom = NomLong;
+    c.Eleves[1].Prenom = u"Marie-Bérénice-Alexandrine"_qs;
+    c.Eleves[2].Nom = QString(u'W').repeated(60);
+    c.College = u"Collège d'enseignement général et technologique Marie-Madeleine de La Fayette"_qs;
+    c.Ville = u"Saint-Rémy-en-Bouzemont-Saint-Genest-et-Isson"_qs;
+    c.Code = u"0510001Z"_qs;
+    c.AnneeScolaire = u"2026/2027"_qs;
+    c.DateSaisie = u"14/03/2027"_qs;
+    c.NomProf = u"Mme Anne-Charlotte de Montmorency-Laval"_qs;
+    c.DisciplineProf = u"Technologie"_qs;
+    c.NomPrincipal = u"M. Jean-Baptiste-Emmanuel de La Rochefoucauld-Liancourt"_qs;
+    c.DatePrincipal = u"30/06/2027"_qs;
+    CalculerBilans(c);
+}
 
 // Un document qui pousse chaque champ à ses limites : noms très longs, un
 // établissement et un chef d'établissement aux noms démesurés, 60 compétences
@@ -39,23 +58,19 @@ inline void DocumentCharge(Compet &c, int nbCompetences = 60)
             r.ligne(u"Col2"_qs);
     }
     AjouterEleves(c, u"6A"_qs, 45);
-    c.Eleves[1].Nom = NomLong;
-    c.Eleves[1].Prenom = u"Marie-Bérénice-Alexandrine"_qs;
-    c.Eleves[2].Nom = QString(u'W').repeated(60);
     for (int k = 1; k <= nbCompetences; k += 3) {
         c.Eleves[1].Acquis[k] = Oui;
         c.Eleves[1].Maitrise[k] = Oui;
     }
-    c.College = u"Collège d'enseignement général et technologique Marie-Madeleine de La Fayette"_qs;
-    c.Ville = u"Saint-Rémy-en-Bouzemont-Saint-Genest-et-Isson"_qs;
-    c.Code = u"0510001Z"_qs;
-    c.AnneeScolaire = u"2026/2027"_qs;
-    c.DateSaisie = u"14/03/2027"_qs;
-    c.NomProf = u"Mme Anne-Charlotte de Montmorency-Laval"_qs;
-    c.DisciplineProf = u"Technologie"_qs;
-    c.NomPrincipal = u"M. Jean-Baptiste-Emmanuel de La Rochefoucauld-Liancourt"_qs;
-    c.DatePrincipal = u"30/06/2027"_qs;
-    CalculerBilans(c);
+    ChampsLongs(c);
+}
+
+// Le CRCN livré (compétences par niveaux : une ligne ou une colonne par
+// compétence et son niveau), avec les mêmes champs démesurés.
+inline void DocumentCRCNCharge(Compet &c)
+{
+    DocumentCRCN(c, 45);
+    ChampsLongs(c);
 }
 
 // Un texte d'aide de plusieurs pages : sections en retrait, lignes longues,
@@ -125,9 +140,11 @@ inline PagesComposees Composer(MiseEnPage mise, Compet &c, const GeometriePage &
         QList<int> eleves;
         for (int i = 1; i <= c.NbEleves; ++i)
             eleves << i;
+        // Toutes les compétences ; par niveaux, une colonne par compétence.
         QList<int> competences;
         for (int k = 1; k <= c.NbCompet; ++k)
-            competences << k;
+            if (NiveauDe(c, k) <= 1)
+                competences << k;
         const TableauCroise t = ConstruireTableau(c, eleves, competences);
         ParametresTableauCroise p;
         p.geometrie = GeometrieOrientee(
@@ -135,7 +152,7 @@ inline PagesComposees Composer(MiseEnPage mise, Compet &c, const GeometriePage &
         p.police = Police{police, 10, false, false};
         p.titre = u"Exploitation des résultats – "_qs + c.College;
         for (int k : competences)
-            p.competences << c.TexteCompet[k];
+            p.competences << TexteDeColonne(c, k);
         r.geometrie = p.geometrie;
         r.pages = PagesTableauCroise(t, p);
         break;

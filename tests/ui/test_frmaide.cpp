@@ -119,7 +119,7 @@ private slots:
                "maîtrisées par vos élèves. "_qs
             << QStringList{u"En-Tête : "_qs, u"Compétences : "_qs, u"Menu : "_qs, u"Remarque : "_qs,
                            u"Module Prof et module Elève : "_qs, u"Importations : "_qs,
-                           u"Sauvegardes : "_qs}
+                           u"Référentiels : "_qs, u"Sauvegardes : "_qs}
             << u"\t'Ouvrir...' permet de récupérer les données d'un 'fichier-élèves' existant (sans résultat), "
                "sous réserve que ce soit un fichier-texte sous Windows avec champs séparés par point-virgule ou "
                "par tabulation et dans l'ordre : Classe ; Nom ; Prénom ; Date de naissance, (voir Exemple.txt et "
@@ -598,11 +598,14 @@ private slots:
     {
         const QString texte = TexteAPropos();
         QVERIFY(texte.startsWith(u"Ce programme est un outil d'aide à l'évaluation des compétences acquises par les "
-                                 "élèves en cours ou en fin de scolarité. \r\n\r\n\r\n"_qs));
+                                 "élèves en cours ou en fin de scolarité. \r\n\r\n"_qs));
         QVERIFY(texte.endsWith(u". \r\n\r\n\r\n\r\n"_qs));
         const QStringList lignes = texte.split(FinLigne);
-        QCOMPARE(lignes.size(), 1 + 3 + 4);
-        QVERIFY(lignes[3].contains(u"l'atelier Corvane"_qs));
+        QCOMPARE(lignes.size(), 1 + 2 + 3 + 4);
+        // Les deux référentiels livrés, nommés.
+        QVERIFY(lignes[2].contains(u"B2i (Brevet informatique et internet)"_qs));
+        QVERIFY(lignes[2].contains(u"CRCN (cadre de référence des compétences numériques)"_qs));
+        QVERIFY(lignes[5].contains(u"l'atelier Corvane"_qs));
 
         frmAbout fenetre;
         QCOMPARE(fenetre.windowTitle(), u"A propos... de Tessera"_qs);

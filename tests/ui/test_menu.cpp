@@ -204,7 +204,9 @@ private slots:
         dialogues_.ouvertures.enqueue({chemin, filtre});
         QTest::mouseClick(menu(2), Qt::LeftButton);
         QCOMPARE(dialogues_.titresFichiers.first(), u"Ouvrir un fichier"_qs);
-        QCOMPARE(dialogues_.filtresProposes.first(), frmSaisieProf::FiltresOuverture(u"b2i"_qs));
+        // Les fichiers globaux du programme d'abord, puis ceux du CRCN, qui s'ouvrent aussi.
+        QCOMPARE(dialogues_.filtresProposes.first(), frmSaisieProf::FiltresOuverture(u"b2i"_qs, {u"crn"_qs}));
+        QCOMPARE(dialogues_.filtresProposes.first().first(), u"Fichiers Tessera (*.b2i *.crn)"_qs);
         QVERIFY(QDir(dialogues_.dossiersProposes.first()).exists());
         QCOMPARE(dialogues_.messages.size(), message.isEmpty() ? 1 : 2);
         if (!message.isEmpty())
