@@ -228,8 +228,8 @@ Importation ImporterSelonIntitules(const QString &chemin, const std::vector<QByt
         if (eleves.taille() == MaxEleves)
             return TropDEleves(chemin);
         // Un « ; » entre guillemets décalerait les champs du fichier global.
-        eleves.ajouter(NouvelEleve(NettoyerSaisie(classe), NettoyerSaisie(nom), NettoyerSaisie(prenom),
-                                   NettoyerSaisie(champ(champs, col[ColNaissance]))));
+        eleves.ajouter(NouvelEleve(NettoyerChamp(classe), NettoyerChamp(nom), NettoyerChamp(prenom),
+                                   NettoyerChamp(champ(champs, col[ColNaissance]))));
     }
 
     QString remarque;
@@ -249,7 +249,20 @@ Importation ImporterSelonIntitules(const QString &chemin, const std::vector<QByt
 
 } // namespace
 
+namespace {
+Importation LireListeBrute(const QString &chemin);
+} // namespace
+
 Importation LireListe(const QString &chemin)
+{
+    Importation r = LireListeBrute(chemin);
+    TranslitererImportation(r);
+    return r;
+}
+
+namespace {
+
+Importation LireListeBrute(const QString &chemin)
 {
     const QString extension = QFileInfo(chemin).suffix().toLower();
     if (extension != QStringLiteral("csv") && extension != QStringLiteral("txt"))
@@ -326,8 +339,8 @@ Importation LireListe(const QString &chemin)
         if (eleves.taille() == MaxEleves)
             return TropDEleves(chemin);
         // Un « ; » dans un champ d'une liste à tabulations décalerait le fichier global.
-        eleves.ajouter(NouvelEleve(NettoyerSaisie(champs[0]), NettoyerSaisie(champs[1]), NettoyerSaisie(champs[2]),
-                                   NettoyerSaisie(champs[3])));
+        eleves.ajouter(NouvelEleve(NettoyerChamp(champs[0]), NettoyerChamp(champs[1]), NettoyerChamp(champs[2]),
+                                   NettoyerChamp(champs[3])));
     }
 
     QString remarque;
@@ -347,11 +360,9 @@ Importation LireListe(const QString &chemin)
                     remarque);
 }
 
+} // namespace
+
 CompteRendu ImporterListe(Compet &c, const QString &chemin)
 {
-    Importation importation = LireListe(chemin);
-    CompteRendu cr = importation.compteRendu;
-    if (cr)
-        AppliquerImportation(c, std::move(importation));
-    return cr;
+    return ImporterSiReussie(c, LireListe(chemin));
 }
