@@ -87,6 +87,9 @@ QString DocumentOuvert::nouveauDepart(const QString &chemin, bool modifie, Acces
     historique_.vider(!modifie);
     c_.NomFichier = chemin;
     etatConnu_ = LireEtatFichier(chemin);
+    // Un autre document : si sa copie ne s'écrit pas non plus, le professeur
+    // doit l'apprendre pour lui aussi.
+    echecSignale_ = false;
     const QString remarque = suivreVerrou(chemin, acces);
     // Après un arrêt brutal, le lancement suivant rouvre ce fichier-ci. Un
     // réglage qui ne s'écrit pas n'empêche pas de travailler : Quitter le redira.
