@@ -334,6 +334,78 @@ private slots:
         QVERIFY(ExaminerRecuperations(recuperation_, original).message.isEmpty());
     }
 
+    void deuxCopiesDUnFichier_data()
+    {
+        // Deux instances arrêtées sur le même fichier : chaque copie est jugée
+        // seule. Coupe : -1 entière, 0 en-tête seul, sinon le pourcentage du
+        // contenu gardé ; -2 en-tête coupé au milieu d'une ligne.
+        QTest::addColumn<int>("coupeA");
+        QTest::addColumn<int>("coupeB");
+        QTest::newRow("deux entières") << -1 << -1;
+        QTest::newRow("la première sans contenu") << 0 << -1;
+        QTest::newRow("la seconde coupée à moitié") << -1 << 50;
+        QTest::newRow("la seconde à un octet de la fin") << -1 << 99;
+        QTest::newRow("en-tête coupé, et l'autre entière") << -2 << -1;
+        QTest::newRow("toutes deux coupées") << 10 << -2;
+    }
+
+    void deuxCopiesDUnFichier()
+    {
+        QFETCH(int, coupeA);
+        QFETCH(int, coupeB);
+        const QString original = chemin(u"deux-copies.b2i"_qs);
+        QVERIFY(EcrireFichierGlobal(DocumentTest(2), original));
+        const Instance a = Arretee(u"a"_qs), b = Arretee(u"b"_qs);
+        const QString copieA = EcrireCopie(DocumentTest(4), original, a);
+        const QString copieB = EcrireCopie(DocumentTest(5), original, b);
+        QVERIFY(copieA != copieB);
+        const auto couper = [](const QString &copie, int coupe) {
+            QByteArray octets = LireFichierTest(copie);
+            const qsizetype debut = octets.indexOf("\n\n") + 2;
+            if (coupe == -2)
+                octets.truncate(debut / 2);
+            else if (coupe == 99)
+                octets.chop(1);
+            else if (coupe >= 0)
+                octets.truncate(debut + (octets.size() - debut) * coupe / 100);
+            QFile f(copie);
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(octets) != octets.size())
+                qFatal("coupe");
+            return octets;
+        };
+        const QByteArray octetsA = couper(copieA, coupeA);
+        const QByteArray octetsB = couper(copieB, coupeB);
+
+        const Recuperations r = ExaminerRecuperations(recuperation_, original);
+        QStringList proposees;
+        for (const CopieRecuperation &p : r.aProposer)
+            proposees << p.ecrivain.jeton;
+        proposees.sort();
+        QStringList entieres;
+        if (coupeA == -1)
+            entieres << u"a"_qs;
+        if (coupeB == -1)
+            entieres << u"b"_qs;
+        QCOMPARE(proposees, entieres);
+        // Les autres sont mises de côté, chacune nommée dans le message ; rien n'est effacé.
+        const QStringList deCote = QDir(recuperation_).entryList({u"recuperation-2*.recup"_qs});
+        QCOMPARE(deCote.size(), 2 - entieres.size());
+        QCOMPARE(r.message.count(u"n'a pas été rouverte"_qs), deCote.size());
+        for (const QString &nom : deCote)
+            QVERIFY2(r.message.contains(nom), qPrintable(r.message));
+        QCOMPARE(QFileInfo::exists(copieA), coupeA == -1);
+        QCOMPARE(QFileInfo::exists(copieB), coupeB == -1);
+        QList<QByteArray> restes;
+        for (const QString &nom : QDir(recuperation_).entryList(QDir::Files))
+            restes << LireFichierTest(QDir(recuperation_).filePath(nom));
+        QCOMPARE(restes.size(), 2);
+        QVERIFY(restes.contains(octetsA));
+        QVERIFY(restes.contains(octetsB));
+        // Une copie entière rend son propre document.
+        for (const CopieRecuperation &p : r.aProposer)
+            QCOMPARE(LireRecuperation(p.copie).lecture.document.NbEleves, p.ecrivain.jeton == u"a"_qs ? 4 : 5);
+    }
+
     void copieProposeeSelonSonEcrivain_data()
     {
         QTest::addColumn<int>("cas");
@@ -597,6 +669,10 @@ private slots:
         QCOMPARE(spy.size(), 1);
         QVERIFY(bloquer());
         QTRY_COMPARE(spy.size(), 2);
+        // Un autre document ouvert, dont la copie échoue aussi : redit pour lui.
+        QVERIFY(d.ouvrir(original));
+        ChangerVille(d);
+        QTRY_COMPARE(spy.size(), 3);
         QFile::remove(dossier);
         d.terminerRecuperation();
     }

@@ -228,6 +228,56 @@ private slots:
         QCOMPARE(EtudierVerrou(f, b.instance()), EtatVerrou::ANous);
     }
 
+    void lectureSeuleNEcritRien_data()
+    {
+        QTest::addColumn<bool>("autreOrdinateur");
+        QTest::newRow("tenu par une autre fenêtre") << false;
+        QTest::newRow("tenu par un autre ordinateur") << true;
+    }
+
+    void lectureSeuleNEcritRien()
+    {
+        // Ouvert en lecture seule, changé, enregistré par-dessus (refusé) puis
+        // fermé : ni le fichier, ni son verrou, ni son dossier, ni ses versions
+        // ne bougent.
+        QFETCH(bool, autreOrdinateur);
+        QTemporaryDir ici;
+        const QString f = QDir(ici.path()).filePath(u"tenu.b2i"_qs);
+        QVERIFY(EcrireFichierGlobal(DocumentTest(), f));
+        DocumentOuvert a;
+        a.verrouillerFichiers();
+        if (autreOrdinateur) {
+            Instance collegue = Instance::Courante(u"collegue"_qs);
+            collegue.ordinateur = u"salle-b-03"_qs;
+            PoserVerrou(f, collegue, QDateTime(QDate(2026, 12, 12), QTime(10, 5)));
+        } else {
+            QVERIFY(a.ouvrir(f));
+        }
+        const auto etat = [&] {
+            QStringList r;
+            const QDir d(ici.path());
+            for (const QString &nom : d.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+                r << nom + u" "_qs + QString::fromLatin1(LireFichierTest(d.filePath(nom)).toHex());
+            r << VersionsGardees(f, DossierSauvegardes());
+            return r;
+        };
+        const QStringList avant = etat();
+        QCOMPARE(avant.size(), 2);
+
+        auto b = std::make_unique<DocumentOuvert>();
+        b->verrouillerFichiers();
+        QVERIFY(b->verrouDAutrui(f));
+        QVERIFY(b->ouvrir(f, std::nullopt, Acces::LectureSeule));
+        QVERIFY(b->lectureSeule());
+        ChangerVille(*b);
+        QVERIFY(!b->enregistrer(f));
+        QVERIFY(!b->enregistrer(QDir(ici.path()).filePath(u"./tenu.b2i"_qs)));
+        QCOMPARE(etat(), avant);
+        b->deverrouillerFichiers();
+        b.reset();
+        QCOMPARE(etat(), avant);
+    }
+
     void verrouRendu_data()
     {
         QTest::addColumn<int>("sortie");

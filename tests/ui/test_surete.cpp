@@ -469,26 +469,47 @@ private slots:
         QCOMPARE(QFileInfo::exists(CheminVerrou(autre)), commande == 2);
     }
 
-    void copieImpossibleSurDisquePlein()
+    void copieImpossible_data()
     {
-        // Le dossier de récupération sur un disque plein : le professeur le
+        QTest::addColumn<bool>("disquePlein");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("disque plein") << true << u"le disque est plein"_qs;
+        QTest::newRow("dossier impossible à créer") << false << u"le dossier n'a pas pu être créé"_qs;
+    }
+
+    void copieImpossible()
+    {
+        // La copie de récupération ne peut pas s'écrire : le professeur le
         // sait, une fois.
+        QFETCH(bool, disquePlein);
+        QFETCH(QString, cause);
         const QString dossier = DossierRecuperation();
-        QVERIFY(QDir().mkpath(dossier));
         const QByteArray racine = QFile::encodeName(dossier);
-        if (::mount("tmpfs", racine.constData(), "tmpfs", 0, "size=16k") != 0)
-            QSKIP("Monter un tmpfs demande les droits d'administrateur (root, comme en intégration continue) : "
-                  "test du disque plein sauté.");
-        const auto demonter = qScopeGuard([&racine] { ::umount2(racine.constData(), MNT_DETACH); });
-        {
+        bool monte = false;
+        const auto remettre = qScopeGuard([&] {
+            if (monte)
+                ::umount2(racine.constData(), MNT_DETACH);
+            QFile::remove(dossier);
+            qunsetenv("TESSERA_DELAI_RECUPERATION");
+        });
+        if (disquePlein) {
+            QVERIFY(QDir().mkpath(dossier));
+            if (::mount("tmpfs", racine.constData(), "tmpfs", 0, "size=16k") != 0)
+                QSKIP("Monter un tmpfs demande les droits d'administrateur (root, comme en intégration continue) : "
+                      "test du disque plein sauté.");
+            monte = true;
             QFile remplissage(QDir(dossier).filePath(u"remplissage"_qs));
             QVERIFY(remplissage.open(QIODevice::WriteOnly));
             const QByteArray bloc(1024, 'x');
             while (remplissage.write(bloc) == bloc.size() && remplissage.flush()) {
             }
+        } else {
+            // Un fichier à la place du dossier : rien ne s'y crée, même pour root.
+            QVERIFY(QDir().mkpath(QFileInfo(dossier).absolutePath()));
+            QFile f(dossier);
+            QVERIFY(f.open(QIODevice::WriteOnly));
         }
         qputenv("TESSERA_DELAI_RECUPERATION", "30");
-        const auto remettre = qScopeGuard([] { qunsetenv("TESSERA_DELAI_RECUPERATION"); });
         ouvrir(fichierEssai(u"plein.b2i"_qs));
         cliquer(1, 2);
         QTRY_COMPARE(messages().size(), 1);
@@ -497,12 +518,51 @@ private slots:
         const auto m = messages().first();
         QCOMPARE(m.icone, Icone::Avertissement);
         QCOMPARE(m.texte,
-                 u"La copie de récupération de vos modifications n'a pas pu être écrite dans « %1 » : le disque est "
-                 "plein. Tant qu'elle ne peut pas l'être, un arrêt brutal de Tessera ou de l'ordinateur ferait perdre "
+                 u"La copie de récupération de vos modifications n'a pas pu être écrite dans « %1 » : %2. "
+                 "Tant qu'elle ne peut pas l'être, un arrêt brutal de Tessera ou de l'ordinateur ferait perdre "
                  "les modifications non enregistrées : enregistrez souvent."_qs
-                     .arg(QDir::toNativeSeparators(dossier)));
+                     .arg(QDir::toNativeSeparators(dossier), cause));
         fenetre_.reset();
         document_.terminerRecuperation();
+    }
+
+    void quitterLaisseLesCopiesDesAutres_data()
+    {
+        QTest::addColumn<int>("autre");
+        QTest::newRow("une autre fenêtre sur le même fichier") << 0;
+        QTest::newRow("une autre fenêtre sur un autre fichier") << 1;
+        QTest::newRow("une autre fenêtre sur un document jamais enregistré") << 2;
+    }
+
+    void quitterLaisseLesCopiesDesAutres()
+    {
+        // Quitter normalement efface la copie de cette fenêtre, jamais celle
+        // d'une autre instance qui tourne encore.
+        QFETCH(int, autre);
+        const QString fichier = fichierEssai(u"quitte.b2i"_qs);
+        const QString original = autre == 0 ? fichier : autre == 1 ? fichierEssai(u"autre.b2i"_qs) : QString();
+        Compet d = DocumentEssai();
+        d.Eleves[2].Maitrise[7] = Oui;
+        CopieRecuperation sienne;
+        sienne.ecrivain = Instance::Courante(u"autre-fenetre"_qs);
+        sienne.original = original;
+        sienne.copie = EmplacementRecuperation(DossierRecuperation(), original, sienne.ecrivain);
+        sienne.quand = QDateTime::currentDateTime();
+        sienne.eleves = d.NbEleves;
+        QVERIFY(EcrireRecuperation(sienne, Contenu(d)));
+        const QByteArray octets = Lire(sienne.copie);
+
+        qputenv("TESSERA_DELAI_RECUPERATION", "30");
+        const auto remettre = qScopeGuard([] { qunsetenv("TESSERA_DELAI_RECUPERATION"); });
+        ouvrir(fichier);
+        QVERIFY(messages().isEmpty());
+        cliquer(1, 2);
+        const auto copies = [] { return QDir(DossierRecuperation()).entryList({u"recuperation-*.recup"_qs}); };
+        QTRY_COMPARE(copies().size(), 2);
+        dialogues_.reponses.enqueue(Reponse::Non);
+        QTest::mouseClick(menu(12), Qt::LeftButton);
+        QCOMPARE(copies(), QStringList{QFileInfo(sienne.copie).fileName()});
+        QCOMPARE(Lire(sienne.copie), octets);
     }
 
 private:
