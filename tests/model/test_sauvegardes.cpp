@@ -1,4 +1,5 @@
 #include "environnement.h"
+#include "instances.h"
 #include "model/document.h"
 #include "model/documentouvert.h"
 #include "model/fichierglobal.h"
@@ -26,34 +27,6 @@ Compet DocumentTest(int n = 3)
     eleves[1].Maitrise[2] = Oui;
     RemplacerEleves(c, std::move(eleves));
     return c;
-}
-
-QByteArray Contenu(const Compet &c)
-{
-    ContenuProgressif progressif(c);
-    while (!progressif.avancer(c, 100)) {
-    }
-    return progressif.contenu();
-}
-
-// Le numéro d'un processus qui vient de se terminer.
-qint64 PidArrete()
-{
-    QProcess p;
-    p.start(u"true"_qs, {});
-    if (!p.waitForStarted())
-        qFatal("true ne démarre pas");
-    const qint64 pid = p.processId();
-    p.waitForFinished();
-    return pid;
-}
-
-// Une instance de cet ordinateur qui ne tourne plus.
-Instance Arretee(const QString &jeton = u"arretee"_qs)
-{
-    Instance i = Instance::Courante(jeton);
-    i.processus = PidArrete();
-    return i;
 }
 
 void ChangerVille(DocumentOuvert &d)
@@ -103,7 +76,7 @@ class TestSauvegardes : public QObject
         d.quand = QDateTime(QDate(2026, 12, 12), QTime(10, 5));
         d.eleves = eleves >= 0 ? eleves : c.NbEleves;
         d.ecrivain = ecrivain;
-        if (!EcrireRecuperation(d, contenu.isNull() ? Contenu(c) : contenu))
+        if (!EcrireRecuperation(d, contenu.isNull() ? ContenuGlobal(c) : contenu))
             qFatal("copie");
         return d.copie;
     }
@@ -263,7 +236,7 @@ private slots:
         QCOMPARE(lue.copie.original, original);
         QCOMPARE(lue.copie.eleves, 4);
         QCOMPARE(lue.copie.quand, QDateTime(QDate(2026, 12, 12), QTime(10, 5)));
-        QCOMPARE(lue.contenu, Contenu(c));
+        QCOMPARE(lue.contenu, ContenuGlobal(c));
         QCOMPARE(lue.lecture.document.NbEleves, 4);
         QCOMPARE(lue.lecture.document.Eleves[1].Maitrise[2], Oui);
         // Proposée, puisque le fichier n'existe pas.
@@ -387,8 +360,9 @@ private slots:
         if (coupeB == -1)
             entieres << u"b"_qs;
         QCOMPARE(proposees, entieres);
-        // Les autres sont mises de côté, chacune nommée dans le message ; rien n'est effacé.
-        const QStringList deCote = QDir(recuperation_).entryList({u"recuperation-2*.recup"_qs});
+        // Les autres sont mises de côté sous leur date (une copie en place peut
+        // aussi commencer par « 2 »), chacune nommée dans le message ; rien n'est effacé.
+        const QStringList deCote = QDir(recuperation_).entryList({u"recuperation-2*_*.recup"_qs});
         QCOMPARE(deCote.size(), 2 - entieres.size());
         QCOMPARE(r.message.count(u"n'a pas été rouverte"_qs), deCote.size());
         for (const QString &nom : deCote)
@@ -488,7 +462,7 @@ private slots:
             d.quand = QDateTime(QDate(2026, 12, 12), heure);
             d.eleves = 3;
             d.ecrivain = Arretee(nom);
-            QVERIFY(EcrireRecuperation(d, Contenu(DocumentTest())));
+            QVERIFY(EcrireRecuperation(d, ContenuGlobal(DocumentTest())));
         };
         ecrire(u"a.b2i"_qs, QTime(9, 0));
         ecrire(u"b.b2i"_qs, QTime(11, 0));
@@ -523,7 +497,7 @@ private slots:
         QVERIFY(EcrireFichierGlobal(DocumentTest(cas == 2 ? 5 : 3), original));
         QDir().mkpath(recuperation_);
         const QString b2i = QDir(recuperation_).filePath(u"recuperation.b2i"_qs);
-        QByteArray contenu = cas == 3 ? LireFichierTest(original) : Contenu(DocumentTest(cas == 2 ? 2 : 4));
+        QByteArray contenu = cas == 3 ? LireFichierTest(original) : ContenuGlobal(DocumentTest(cas == 2 ? 2 : 4));
         if (cas == 1)
             contenu.chop(20);
         if (cas == 4)

@@ -3,6 +3,7 @@
 // dans les réglages dès qu'il l'est.
 
 #include "environnement.h"
+#include "instances.h"
 #include "model/document.h"
 #include "model/documentouvert.h"
 #include "model/fichierglobal.h"
@@ -11,7 +12,6 @@
 #include "model/verrou.h"
 #include "outils.h"
 
-#include <QProcess>
 #include <QSysInfo>
 #include <QtTest>
 
@@ -37,17 +37,6 @@ void ChangerVille(DocumentOuvert &d)
         c.Ville += u"+"_qs;
         return m;
     });
-}
-
-void PoserVerrou(const QString &fichier, const Instance &detenteur, const QDateTime &depuis)
-{
-    QList<std::pair<QString, QString>> cles;
-    detenteur.ecrire(cles);
-    cles.append({u"depuis"_qs, depuis.toString(Qt::ISODateWithMs)});
-    QFile f(CheminVerrou(fichier));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qFatal("verrou");
-    f.write(EcrireEnTete("Tessera verrou 1", cles));
 }
 
 QString NomFichierEnregistre()
@@ -112,13 +101,8 @@ private slots:
         QFETCH(bool, repris);
         const QString f = chemin(u"perime-%1.b2i"_qs.arg(cas));
         Instance ancien = Instance::Courante(u"ancien"_qs);
-        QProcess p;
-        p.start(u"true"_qs, {});
-        QVERIFY(p.waitForStarted());
-        const qint64 arrete = p.processId();
-        p.waitForFinished();
         if (cas == 0)
-            ancien.processus = arrete;
+            ancien.processus = PidArrete();
         if (cas == 2)
             ancien.ordinateur = u"salle-b-03"_qs;
         PoserVerrou(f, ancien, QDateTime(QDate(2026, 12, 12), QTime(10, 5)));

@@ -4,6 +4,7 @@
 
 #include "bancprof.h"
 #include "environnement.h"
+#include "instances.h"
 #include "model/reglages.h"
 #include "model/sauvegardes.h"
 #include "model/verrou.h"
@@ -15,42 +16,6 @@
 
 #include <csignal>
 #include <sys/mount.h>
-
-namespace {
-
-// Une instance de cet ordinateur qui ne tourne plus (processus terminé).
-Instance Arretee()
-{
-    Instance i = Instance::Courante(u"arretee"_qs);
-    QProcess p;
-    p.start(u"true"_qs, {});
-    if (!p.waitForStarted())
-        qFatal("true ne démarre pas");
-    i.processus = p.processId();
-    p.waitForFinished();
-    return i;
-}
-
-QByteArray Contenu(const Compet &c)
-{
-    ContenuProgressif progressif(c);
-    while (!progressif.avancer(c, 100)) {
-    }
-    return progressif.contenu();
-}
-
-void PoserVerrou(const QString &fichier, const Instance &detenteur, const QDateTime &depuis)
-{
-    QList<std::pair<QString, QString>> cles;
-    detenteur.ecrire(cles);
-    cles.append({u"depuis"_qs, depuis.toString(Qt::ISODateWithMs)});
-    QFile f(CheminVerrou(fichier));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qFatal("verrou");
-    f.write(EcrireEnTete("Tessera verrou 1", cles));
-}
-
-} // namespace
 
 class TestSurete : public QObject, public BancProf
 {
@@ -73,7 +38,7 @@ class TestSurete : public QObject, public BancProf
         c.copie = EmplacementRecuperation(DossierRecuperation(), original, c.ecrivain);
         c.quand = QDateTime(QDate(2026, 12, 12), QTime(10, 5));
         c.eleves = d.NbEleves;
-        if (!EcrireRecuperation(c, Contenu(d)))
+        if (!EcrireRecuperation(c, ContenuGlobal(d)))
             qFatal("copie");
         return c.copie;
     }
@@ -549,7 +514,7 @@ private slots:
         sienne.copie = EmplacementRecuperation(DossierRecuperation(), original, sienne.ecrivain);
         sienne.quand = QDateTime::currentDateTime();
         sienne.eleves = d.NbEleves;
-        QVERIFY(EcrireRecuperation(sienne, Contenu(d)));
+        QVERIFY(EcrireRecuperation(sienne, ContenuGlobal(d)));
         const QByteArray octets = Lire(sienne.copie);
 
         qputenv("TESSERA_DELAI_RECUPERATION", "30");
