@@ -171,11 +171,15 @@ QString TexteAideProfesseur()
                            "modifications : validations, élèves, classes, en-tête. "),
             QStringLiteral("À chaque enregistrement, la version remplacée du fichier global est gardée dans le dossier « %1 » ; "
                            "les dix plus récentes de chaque fichier y restent, et la boîte 'Ouvrir...' montre ce dossier "
-                           "dans sa colonne de gauche. ")
+                           "dans sa colonne de gauche. Une version qu'on y ouvre revient, après une question, dans le "
+                           "fichier d'où elle vient, qu'elle ne remplace qu'à l'enregistrement. ")
                 .arg(QDir::toNativeSeparators(DossierSauvegardes())),
             QStringLiteral("Tant que des modifications attendent d'être enregistrées, une copie de récupération est écrite "
                            "toutes les deux minutes ; si Tessera ou l'ordinateur s'arrête avant l'enregistrement, elle est "
                            "proposée au lancement suivant. "),
+            QStringLiteral("Un fichier global ouvert par un professeur lui est réservé : ouvert ailleurs en même temps "
+                           "(une autre fenêtre, un autre ordinateur du réseau), il l'est en lecture seule et s'enregistre "
+                           "sous un autre nom. "),
         },
     },
     });

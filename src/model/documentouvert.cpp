@@ -3,11 +3,13 @@
 #include "model/classes.h"
 #include "model/dates.h"
 #include "model/fichierglobal.h"
+#include "model/fichiertexte.h"
 #include "model/referentiel.h"
 #include "model/reglages.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 namespace {
@@ -18,9 +20,15 @@ constexpr int ElevesParMorceau = 150;
 
 } // namespace
 
-DocumentOuvert::DocumentOuvert(Compet c, QObject *parent) : QObject(parent), c_(std::move(c)) {}
+DocumentOuvert::DocumentOuvert(Compet c, QObject *parent)
+    : QObject(parent), c_(std::move(c)), moi_(Instance::Courante(Instance::NouveauJeton()))
+{
+}
 
-DocumentOuvert::~DocumentOuvert() = default;
+DocumentOuvert::~DocumentOuvert()
+{
+    rendreVerrou();
+}
 
 void DocumentOuvert::annoncer(bool etaitModifie)
 {
@@ -73,19 +81,29 @@ void DocumentOuvert::oublierHistorique()
     annoncer(etaitModifie);
 }
 
-void DocumentOuvert::nouveauDepart(const QString &chemin, bool modifie)
+QString DocumentOuvert::nouveauDepart(const QString &chemin, bool modifie, Acces acces)
 {
     const bool etaitModifie = this->modifie();
     historique_.vider(!modifie);
     c_.NomFichier = chemin;
     etatConnu_ = LireEtatFichier(chemin);
+    // Un autre document : si sa copie ne s'écrit pas non plus, le professeur
+    // doit l'apprendre pour lui aussi.
+    echecSignale_ = false;
+    const QString remarque = suivreVerrou(chemin, acces);
+    // Après un arrêt brutal, le lancement suivant rouvre ce fichier-ci. Un
+    // réglage qui ne s'écrit pas n'empêche pas de travailler : Quitter le redira.
+    NoterFichierAttache(c_);
     emit documentRemplace();
     emit fichierChange();
     annoncer(etaitModifie);
+    return remarque;
 }
 
-CompteRendu DocumentOuvert::ouvrir(const QString &chemin, const std::optional<QString> &attache)
+CompteRendu DocumentOuvert::ouvrir(const QString &chemin, const std::optional<QString> &attache, Acces acces)
 {
+    if (DansDossierVersions(chemin, DossierSauvegardes()))
+        return restaurerVersion(chemin, acces);
     LectureGlobale lecture = LireFichierGlobal(chemin);
     CompteRendu cr = lecture.compteRendu;
     if (!cr)
@@ -94,7 +112,26 @@ CompteRendu DocumentOuvert::ouvrir(const QString &chemin, const std::optional<QS
     AppliquerLecture(c_, std::move(lecture));
     // Les changements abandonnés n'ont plus de copie à proposer.
     terminerRecuperation();
-    nouveauDepart(attache.value_or(chemin), false);
+    const QString remarque = nouveauDepart(attache.value_or(chemin), false, acces);
+    if (!remarque.isEmpty())
+        cr = CompteRendu::partiel(QStringList{cr.message, remarque}.join(u'\n').trimmed());
+    return cr;
+}
+
+CompteRendu DocumentOuvert::restaurerVersion(const QString &version, Acces acces)
+{
+    LectureGlobale lecture = LireFichierGlobal(version);
+    CompteRendu cr = lecture.compteRendu;
+    if (!cr)
+        return cr;
+    const VersionGardee gardee = LireVersionGardee(version);
+    adopterReferentiel(lecture.fichierCompet, cr);
+    AppliquerLecture(c_, std::move(lecture));
+    terminerRecuperation();
+    // Le document est la version, qui reste à enregistrer dans son fichier.
+    const QString remarque = nouveauDepart(gardee.original, true, acces);
+    if (!remarque.isEmpty())
+        cr = CompteRendu::partiel(QStringList{cr.message, remarque}.join(u'\n').trimmed());
     return cr;
 }
 
@@ -110,6 +147,8 @@ void DocumentOuvert::remplacerTout(Compet c)
     const QString fichier = c.NomFichier;
     c_ = std::move(c);
     recuperationEnCours_.reset();
+    // Un nouveau départ : plus de verrou tant qu'on n'en demande pas.
+    deverrouillerFichiers();
     nouveauDepart(fichier, false);
 }
 
@@ -130,6 +169,7 @@ void DocumentOuvert::detacher()
 {
     c_.NomFichier.clear();
     etatConnu_ = EtatFichier();
+    suivreVerrou(QString(), Acces::Ecriture);
     emit fichierChange();
 }
 
@@ -178,19 +218,41 @@ void DocumentOuvert::completerEnTete()
 
 CompteRendu DocumentOuvert::enregistrer(const QString &chemin)
 {
+    // Jamais par-dessus un fichier qu'une autre instance tient.
+    bool verrouPris = false;
+    if (verrous_ && EstFichierDuProgramme(c_, chemin)) {
+        Verrou tenu;
+        switch (PrendreVerrou(chemin, moi_, &tenu)) {
+        case PriseVerrou::Tenu:
+            return CompteRendu::echec(QStringLiteral("« %1 » est ouvert %2 : il n'a pas été remplacé. Enregistrez "
+                                                     "le document sous un autre nom.")
+                                          .arg(NomAffiche(chemin), DescriptionVerrou(tenu, moi_)));
+        case PriseVerrou::Pris:
+            verrouPris = true;
+            break;
+        case PriseVerrou::Impossible:
+            break;
+        }
+    }
     // La version remplacée est gardée : dix par fichier.
     QString remarqueVersion;
     if (const CompteRendu version = GarderVersionPrecedente(chemin, DossierSauvegardes(), QDateTime::currentDateTime());
         !version)
         remarqueVersion = QStringLiteral("La version précédente n'a pas pu être gardée : %1").arg(version.message);
     CompteRendu cr = EcrireFichierGlobal(c_, chemin);
-    if (!cr)
+    if (!cr) {
+        if (verrouPris && CheminDesigne(chemin) != verrouille_)
+            RendreVerrou(chemin, moi_);
         return cr;
+    }
     cr.message = QStringList{cr.message, remarqueVersion}.join(u'\n').trimmed();
     const bool etaitModifie = modifie();
-    const bool autreFichier = chemin != c_.NomFichier;
+    const bool autreFichier = chemin != c_.NomFichier || lectureSeule_;
     c_.NomFichier = chemin;
     etatConnu_ = LireEtatFichier(chemin);
+    suivreVerrou(chemin, Acces::Ecriture);
+    if (autreFichier)
+        NoterFichierAttache(c_);
     terminerRecuperation();
     historique_.marquerPropre();
     if (autreFichier)
@@ -213,6 +275,76 @@ CompteRendu DocumentOuvert::enregistrerFichierEleve(int eleve, const QString &ch
 bool DocumentOuvert::changeSurDisque(const QString &chemin) const
 {
     return QDir::cleanPath(chemin) == QDir::cleanPath(c_.NomFichier) && FichierChangeDepuis(etatConnu_, chemin);
+}
+
+// ---------------------------------------------------------------- verrou
+
+void DocumentOuvert::verrouillerFichiers()
+{
+    verrous_ = true;
+}
+
+void DocumentOuvert::deverrouillerFichiers()
+{
+    rendreVerrou();
+    verrous_ = false;
+    if (lectureSeule_) {
+        lectureSeule_ = false;
+        emit fichierChange();
+    }
+}
+
+void DocumentOuvert::rendreVerrou()
+{
+    if (!verrouille_.isEmpty())
+        RendreVerrou(verrouille_, moi_);
+    verrouille_.clear();
+}
+
+QString DocumentOuvert::suivreVerrou(const QString &chemin, Acces acces)
+{
+    const QString designe = CheminDesigne(chemin);
+    QString remarque;
+    bool lectureSeule = false;
+    if (!verrous_ || !EstFichierDuProgramme(c_, chemin)) {
+        rendreVerrou();
+    } else if (acces == Acces::LectureSeule) {
+        rendreVerrou();
+        lectureSeule = true;
+    } else {
+        Verrou tenu;
+        switch (PrendreVerrou(chemin, moi_, &tenu)) {
+        case PriseVerrou::Pris:
+            if (verrouille_ != designe)
+                rendreVerrou();
+            verrouille_ = designe;
+            break;
+        case PriseVerrou::Impossible:
+            // Un dossier où l'on ne peut rien créer (lecture seule) : personne
+            // n'y enregistre, pas de verrou.
+            rendreVerrou();
+            break;
+        case PriseVerrou::Tenu:
+            // Pris par une autre instance depuis la question de la fenêtre.
+            rendreVerrou();
+            lectureSeule = true;
+            remarque = QStringLiteral("« %1 » est ouvert %2 : il est ouvert en lecture seule.")
+                           .arg(NomAffiche(chemin), DescriptionVerrou(tenu, moi_));
+            break;
+        }
+    }
+    lectureSeule_ = lectureSeule;
+    return remarque;
+}
+
+std::optional<Verrou> DocumentOuvert::verrouDAutrui(const QString &chemin) const
+{
+    if (!verrous_ || !EstFichierDuProgramme(c_, chemin))
+        return std::nullopt;
+    Verrou v;
+    if (EtudierVerrou(chemin, moi_, &v) != EtatVerrou::Tenu)
+        return std::nullopt;
+    return v;
 }
 
 // ---------------------------------------------------------------- récupération
@@ -245,45 +377,94 @@ void DocumentOuvert::avancerRecuperation()
     }
     const QByteArray contenu = recuperationEnCours_->contenu();
     recuperationEnCours_.reset();
-    // Une copie ratée (disque plein) ne dérange pas le professeur : la suivante
-    // réessaiera, et l'enregistrement, lui, le dira.
-    if (EcrireRecuperation(DossierRecuperation(), contenu, c_.NomFichier, QDateTime::currentDateTime()))
-        copieEcrite_ = true;
-}
-
-std::optional<CopieRecuperation> DocumentOuvert::recuperationEnAttente() const
-{
-    return RecuperationEnAttente(DossierRecuperation());
-}
-
-CompteRendu DocumentOuvert::recuperer(const CopieRecuperation &copie)
-{
-    LectureGlobale lecture = LireFichierGlobal(copie.copie);
-    CompteRendu cr = lecture.compteRendu;
+    CopieRecuperation copie;
+    copie.original = c_.NomFichier;
+    copie.copie = EmplacementRecuperation(DossierRecuperation(), copie.original, moi_, adoptee_);
+    copie.quand = QDateTime::currentDateTime();
+    copie.eleves = c_.NbEleves;
+    copie.ecrivain = moi_;
+    const CompteRendu cr = EcrireRecuperation(copie, contenu);
     if (!cr) {
-        mettreRecuperationDeCote();
-        return cr;
+        // Dit une fois ; la copie suivante réessaiera, et une copie précédente
+        // (complète) reste en place.
+        if (!echecSignale_)
+            emit recuperationImpossible(cr.message);
+        echecSignale_ = true;
+        return;
+    }
+    echecSignale_ = false;
+    // Le fichier attaché a changé d'emplacement : l'ancienne copie n'a plus lieu d'être.
+    if (!copieEcrite_.isEmpty() && copieEcrite_ != copie.copie)
+        SupprimerRecuperation(copieEcrite_, moi_.jeton);
+    copieEcrite_ = copie.copie;
+    if (!adoptee_.isEmpty() && adoptee_ != copie.copie)
+        SupprimerRecuperation(adoptee_, jetonAdoptee_);
+    adoptee_.clear();
+    jetonAdoptee_.clear();
+}
+
+Recuperations DocumentOuvert::examinerRecuperations()
+{
+    return ExaminerRecuperations(DossierRecuperation(), c_.NomFichier);
+}
+
+CompteRendu DocumentOuvert::recuperer(const CopieRecuperation &copie, Acces acces)
+{
+    LectureGlobale lecture;
+    CompteRendu cr;
+    if (copie.ancienFormat) {
+        lecture = LireFichierGlobal(copie.copie);
+        cr = lecture.compteRendu;
+    } else {
+        CopieLue lue = LireRecuperation(copie.copie);
+        cr = lue.compteRendu;
+        lecture = std::move(lue.lecture);
+    }
+    if (!cr) {
+        const QString deCote = MettreRecuperationDeCote(copie);
+        return CompteRendu::echec(
+            QStringLiteral("La copie de récupération n'a pas pu être rouverte : %1.%2")
+                .arg(cr.message,
+                     deCote.isEmpty() ? QString()
+                                      : QStringLiteral("\r\nElle est gardée dans « %1 » sous le nom « %2 ».")
+                                            .arg(NomAffiche(QFileInfo(deCote).absolutePath()),
+                                                 QFileInfo(deCote).fileName())));
     }
     adopterReferentiel(lecture.fichierCompet, cr);
     AppliquerLecture(c_, std::move(lecture));
+    terminerRecuperation();
     // Le document récupéré appartient à son fichier, qu'il reste à enregistrer.
-    nouveauDepart(copie.original, true);
+    const QString remarque = nouveauDepart(copie.original, true, acces);
+    if (copie.ancienFormat) {
+        // Proposée une fois : rouverte, elle est mise de côté (jamais effacée).
+        MettreRecuperationDeCote(copie);
+    } else {
+        // Elle devient la nôtre : effacée quand notre propre copie la remplace.
+        adoptee_ = copie.copie;
+        jetonAdoptee_ = copie.ecrivain.jeton;
+    }
+    // Protégé tout de suite, sans attendre la minuterie.
+    lancerRecuperation();
+    if (!remarque.isEmpty())
+        cr = CompteRendu::partiel(QStringList{cr.message, remarque}.join(u'\n').trimmed());
     return cr;
 }
 
-QString DocumentOuvert::mettreRecuperationDeCote()
+QString DocumentOuvert::mettreRecuperationDeCote(const CopieRecuperation &copie)
 {
-    return MettreRecuperationDeCote(DossierRecuperation());
+    return MettreRecuperationDeCote(copie);
 }
 
 void DocumentOuvert::terminerRecuperation()
 {
     recuperationEnCours_.reset();
-    // Seulement la copie que ce programme a écrite : celle d'une session
-    // interrompue attend d'être proposée.
-    if (copieEcrite_)
-        SupprimerRecuperation(DossierRecuperation());
-    copieEcrite_ = false;
+    // Seulement les copies de ce document : celle d'une session interrompue
+    // attend d'être proposée.
+    SupprimerRecuperation(copieEcrite_, moi_.jeton);
+    SupprimerRecuperation(adoptee_, jetonAdoptee_);
+    copieEcrite_.clear();
+    adoptee_.clear();
+    jetonAdoptee_.clear();
 }
 
 // ---------------------------------------------------------------- réglages

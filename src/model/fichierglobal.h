@@ -30,6 +30,9 @@ struct LectureGlobale
 // Lit le fichier, sans rien toucher d'autre. Les lignes incomplètes sont
 // ignorées et comptées dans le message (issue Partiel).
 LectureGlobale LireFichierGlobal(const QString &chemin);
+// La même lecture sur le contenu d'un fichier global déjà en mémoire (une
+// copie de récupération) ; `nom` ne sert qu'aux messages.
+LectureGlobale LireContenuGlobal(const QString &nom, QByteArray octets);
 
 // Met en place une lecture réussie : le document, le référentiel nommé, le
 // nombre de compétences (jamais sous celui du référentiel : aucune ne se

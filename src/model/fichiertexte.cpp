@@ -19,6 +19,18 @@ QString NomAffiche(const QString &chemin)
     return QDir::toNativeSeparators(chemin);
 }
 
+namespace {
+
+CompteRendu TropGros(const QString &chemin, qint64 taille)
+{
+    return CompteRendu::echec(
+        QStringLiteral("Le fichier « %1 » est trop volumineux (%2 Mo) pour être un fichier de Tessera.")
+            .arg(NomAffiche(chemin))
+            .arg(taille / (1024 * 1024)));
+}
+
+} // namespace
+
 CompteRendu LireOctets(const QString &chemin, QByteArray &octets)
 {
     const QFileInfo info(chemin);
@@ -36,14 +48,8 @@ CompteRendu LireOctets(const QString &chemin, QByteArray &octets)
     if (!info.isFile())
         return CompteRendu::echec(
             QStringLiteral("« %1 » n'est pas un fichier ordinaire : Tessera ne le lit pas.").arg(NomAffiche(chemin)));
-    const auto tropGros = [&chemin](qint64 taille) {
-        return CompteRendu::echec(
-            QStringLiteral("Le fichier « %1 » est trop volumineux (%2 Mo) pour être un fichier de Tessera.")
-                .arg(NomAffiche(chemin))
-                .arg(taille / (1024 * 1024)));
-    };
     if (info.size() > TailleMaxFichier)
-        return tropGros(info.size());
+        return TropGros(chemin, info.size());
     QFile fichier(chemin);
     if (!fichier.open(QIODevice::ReadOnly))
         return CompteRendu::echec(
@@ -55,8 +61,13 @@ CompteRendu LireOctets(const QString &chemin, QByteArray &octets)
     if (fichier.error() != QFileDevice::NoError)
         return CompteRendu::echec(
             QStringLiteral("Erreur de lecture du fichier « %1 ».").arg(NomAffiche(chemin)));
+    return VerifierTexte(chemin, octets);
+}
+
+CompteRendu VerifierTexte(const QString &chemin, QByteArray &octets)
+{
     if (octets.size() > TailleMaxFichier)
-        return tropGros(octets.size());
+        return TropGros(chemin, octets.size());
     // Texte « Unicode » d'un tableur : UTF-16 avec BOM, ramené en UTF-8 avec
     // BOM. Ses caractères latins y laissent des octets nuls, que n'a jamais un
     // fichier Windows-1252 : un nom commençant par « ÿþ » n'est pas un BOM.
@@ -102,6 +113,17 @@ CompteRendu LireLignes(const QString &chemin, FichierLu &lu)
     if (CompteRendu cr = LireOctets(chemin, lu.octets); !cr)
         return cr;
     if (CompteRendu cr = DecouperLignes(chemin, lu.octets, lu.lignes); !cr)
+        return cr;
+    lu.encodage = DetecterEncodage(lu.octets);
+    return {};
+}
+
+CompteRendu LireLignesDe(const QString &nom, QByteArray octets, FichierLu &lu)
+{
+    lu.octets = std::move(octets);
+    if (CompteRendu cr = VerifierTexte(nom, lu.octets); !cr)
+        return cr;
+    if (CompteRendu cr = DecouperLignes(nom, lu.octets, lu.lignes); !cr)
         return cr;
     lu.encodage = DetecterEncodage(lu.octets);
     return {};

@@ -22,6 +22,10 @@ QString NomAffiche(const QString &chemin);
 // (`introuvable`), dossier, fichier illisible, trop volumineux, binaire.
 CompteRendu LireOctets(const QString &chemin, QByteArray &octets);
 
+// Ce que LireOctets vérifie d'octets déjà lus (taille, texte UTF-16 ramené en
+// UTF-8, octets nuls) ; `chemin` ne sert qu'aux messages.
+CompteRendu VerifierTexte(const QString &chemin, QByteArray &octets);
+
 // Découpe en lignes (CR LF, LF ou CR seul) ; le BOM éventuel est sauté.
 // Refuse une ligne de plus de LongueurMaxLigne octets.
 CompteRendu DecouperLignes(const QString &chemin, QByteArrayView octets,
@@ -38,6 +42,9 @@ struct FichierLu
 
 // LireOctets, puis DecouperLignes, puis DetecterEncodage.
 CompteRendu LireLignes(const QString &chemin, FichierLu &lu);
+// La même chose sur des octets déjà en mémoire (le contenu d'une copie de
+// récupération) ; `nom` ne sert qu'aux messages.
+CompteRendu LireLignesDe(const QString &nom, QByteArray octets, FichierLu &lu);
 
 // Ôte les blancs de fin (les blancs seulement, pas les tabulations qui séparent des champs).
 QByteArrayView SansBlancsFin(QByteArrayView ligne);

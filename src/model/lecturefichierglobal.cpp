@@ -313,21 +313,14 @@ QString Rapport(const QString &fichier, const std::vector<Remarque> &remarques, 
     return lignes.join(u'\n');
 }
 
-} // namespace
-
-LectureGlobale LireFichierGlobal(const QString &chemin)
+// Les lignes d'un fichier global, déjà lues ; `chemin` ne sert qu'aux messages.
+LectureGlobale AnalyserFichierGlobal(const QString &chemin, const FichierLu &lu)
 {
     LectureGlobale r;
     const auto refus = [&r](CompteRendu cr) {
         r.compteRendu = std::move(cr);
         return std::move(r);
     };
-    if (NomFichierInutilisable(chemin))
-        return refus(CompteRendu::echec(QString()));
-
-    FichierLu lu;
-    if (CompteRendu cr = LireLignes(chemin, lu); !cr)
-        return refus(std::move(cr));
     const QString nomAffiche = NomAffiche(chemin);
 
     // La première ligne non vide peut nommer le référentiel.
@@ -490,6 +483,26 @@ LectureGlobale LireFichierGlobal(const QString &chemin)
     r.nbCompet = qMax(nbCompet, 0);
     r.compteRendu = CompteRendu::partiel(rapport);
     return r;
+}
+
+} // namespace
+
+LectureGlobale LireFichierGlobal(const QString &chemin)
+{
+    if (NomFichierInutilisable(chemin))
+        return {CompteRendu::echec(QString()), {}, {}, 0};
+    FichierLu lu;
+    if (CompteRendu cr = LireLignes(chemin, lu); !cr)
+        return {std::move(cr), {}, {}, 0};
+    return AnalyserFichierGlobal(chemin, lu);
+}
+
+LectureGlobale LireContenuGlobal(const QString &nom, QByteArray octets)
+{
+    FichierLu lu;
+    if (CompteRendu cr = LireLignesDe(nom, std::move(octets), lu); !cr)
+        return {std::move(cr), {}, {}, 0};
+    return AnalyserFichierGlobal(nom, lu);
 }
 
 void AppliquerLecture(Compet &c, LectureGlobale lecture)

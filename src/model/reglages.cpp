@@ -45,6 +45,17 @@ QString Empreinte(const QString &motDePasse, const QByteArray &sel, int iteratio
         .arg(QString::fromLatin1(sel.toHex()), QString::fromLatin1(hache.toHex()));
 }
 
+// Écrit les réglages sur le disque ; un échec se dit.
+CompteRendu Synchroniser(QSettings &s)
+{
+    s.sync();
+    if (s.status() != QSettings::NoError)
+        return CompteRendu::echec(
+            QStringLiteral("Les réglages n'ont pas pu être enregistrés (%1).")
+                .arg(QDir::toNativeSeparators(s.fileName())));
+    return {};
+}
+
 } // namespace
 
 QSettings MagasinReglages()
@@ -88,19 +99,27 @@ CompteRendu EcrireReglages(Compet &c)
     // quand le professeur attache un autre fichier.
     // Sans référentiel lu (fichier introuvable), l'extension du programme
     // n'est pas connue : le chemin gardé ne bouge pas non plus.
-    if (!c.NomFichier.isEmpty() && !c.NumCompet.estVide()) {
-        const bool fichierDuProgramme = !c.ExtFichier.isEmpty()
-            && c.NomFichier.right(3).compare(c.ExtFichier, Qt::CaseInsensitive) == 0;
-        s.setValue(QStringLiteral("NomFichier"), fichierDuProgramme ? c.NomFichier : QString());
-    }
+    if (!c.NomFichier.isEmpty() && !c.NumCompet.estVide())
+        s.setValue(QStringLiteral("NomFichier"), EstFichierDuProgramme(c, c.NomFichier) ? c.NomFichier : QString());
     s.endGroup();
-    s.sync();
     c.ReglagesModifies = false;
-    if (s.status() != QSettings::NoError)
-        return CompteRendu::echec(
-            QStringLiteral("Les réglages n'ont pas pu être enregistrés (%1).")
-                .arg(QDir::toNativeSeparators(s.fileName())));
-    return {};
+    return Synchroniser(s);
+}
+
+bool EstFichierDuProgramme(const Referentiel &r, const QString &chemin)
+{
+    return !r.ExtFichier.isEmpty() && !chemin.isEmpty() && chemin.right(3).compare(r.ExtFichier, Qt::CaseInsensitive) == 0;
+}
+
+CompteRendu NoterFichierAttache(const Compet &c)
+{
+    if (!EstFichierDuProgramme(c, c.NomFichier))
+        return {};
+    QSettings s = MagasinReglages();
+    if (s.value(QStringLiteral("Options/NomFichier")).toString() == c.NomFichier)
+        return {};
+    s.setValue(QStringLiteral("Options/NomFichier"), c.NomFichier);
+    return Synchroniser(s);
 }
 
 QString FichierReglages()

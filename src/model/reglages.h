@@ -22,6 +22,15 @@ void LireReglages(Compet &c);
 // être lu (son extension est alors inconnue).
 CompteRendu EcrireReglages(Compet &c);
 
+// Vrai quand `chemin` porte l'extension des fichiers du programme (casse
+// ignorée) : seul un tel fichier se rouvre au lancement suivant.
+bool EstFichierDuProgramme(const Referentiel &r, const QString &chemin);
+
+// Enregistre tout de suite le fichier attaché (NomFichier), et lui seul,
+// quand c'est un fichier du programme : après un arrêt brutal, le lancement
+// suivant rouvre le fichier sur lequel on travaillait.
+CompteRendu NoterFichierAttache(const Compet &c);
+
 // Le fichier des réglages de l'utilisateur, pour le montrer (tessera --version).
 QString FichierReglages();
 

@@ -540,6 +540,9 @@ void frmSaisie::fixerTitre()
     const QString fichier = fichierAffiche();
     if (!fichier.isEmpty())
         titre += QStringLiteral(" [") + QDir::toNativeSeparators(fichier) + u']';
+    // Le fichier est tenu par une autre instance : on ne l'enregistre pas par-dessus.
+    if (document_.lectureSeule())
+        titre += QStringLiteral(" (lecture seule)");
     setWindowTitle(titre);
 }
 

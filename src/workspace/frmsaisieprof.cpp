@@ -21,6 +21,7 @@
 #include "model/modification.h"
 #include "model/referentiel.h"
 #include "model/reglages.h"
+#include "model/sauvegardes.h"
 #include "model/validation.h"
 #include "pages/imprimantes.h"
 #include "views/frmexploit.h"
@@ -76,6 +77,8 @@ frmSaisieProf::frmSaisieProf(DocumentOuvert &document, Dialogues &dialogues, QWi
     connect(cmdMenu[7], &QPushButton::clicked, this, [this] { resultats(7); });
     connect(cmdMenu[8], &QPushButton::clicked, this, [this] { resultats(8); });
     connect(cmbProgramme, &QComboBox::activated, this, &frmSaisieProf::choisirProgramme);
+    connect(&document_, &DocumentOuvert::recuperationImpossible, this,
+            &frmSaisieProf::signalerRecuperationImpossible);
 
     // La tabulation suit l'ordre de lecture : en-tête, menu, choix, grille, fiche.
     QList<QWidget *> ordre = {txtCollege, txtCode, txtVille, txtAnneeScolaire, txtDate};
@@ -132,12 +135,10 @@ QString frmSaisieProf::entreeProgramme() const
 
 void frmSaisieProf::chargerDocument()
 {
+    // Le professeur tient le fichier global qu'il a ouvert ; l'élève jamais.
+    document_.verrouillerFichiers();
     if (!c_.NomFichier.isEmpty()) {
-        CompteRendu cr;
-        {
-            CurseurOccupe occupe;
-            cr = document_.ouvrir(c_.NomFichier);
-        }
+        const CompteRendu cr = ouvrirFichierGlobal(c_.NomFichier);
         if (cr) {
             if (!cr.message.isEmpty())
                 dialogues_.information(this, Titre, cr.message);
@@ -147,8 +148,10 @@ void frmSaisieProf::chargerDocument()
         // Le dernier fichier n'a pas pu être relu : on le dit, et on repart des
         // classes de démonstration sans fichier attaché, pour ne pas risquer de
         // l'écraser par un enregistrement. Les réglages le gardent : une clé
-        // USB rebranchée suffit au prochain lancement.
-        dialogues_.information(this, Titre, cr.message, Icone::Critique);
+        // USB rebranchée suffit au prochain lancement. (Le professeur qui
+        // renonce à un fichier tenu ailleurs n'a rien à lire de plus.)
+        if (!cr.message.isEmpty())
+            dialogues_.information(this, Titre, cr.message, Icone::Critique);
     }
     document_.demonstration();
     fixerTitre();
@@ -230,8 +233,10 @@ bool frmSaisieProf::enregistrerSous()
     // Après une importation, le nom proposé prend l'extension du programme :
     // « F_ELE.DBF » deviendrait sinon un fichier global à la place de l'export.
     const QFileInfo attache(c_.NomFichier);
+    // En lecture seule, un autre nom : le fichier est à celui qui le tient.
     const QString nom = c_.NomFichier.isEmpty() ? QString(QStringLiteral("SansNom.") + c_.ExtFichier)
-                                                 : QString(attache.completeBaseName() + u'.' + c_.ExtFichier);
+        : document_.lectureSeule() ? QString(attache.completeBaseName() + QStringLiteral(" - copie.") + c_.ExtFichier)
+                                   : QString(attache.completeBaseName() + u'.' + c_.ExtFichier);
     QString chemin;
     // Un fichier changé par un autre programme n'est remplacé qu'avec l'accord
     // du professeur ; sinon la boîte revient, pour un autre nom.
@@ -306,9 +311,9 @@ void frmSaisieProf::ouvrir()
     // Un fichier global s'ouvre ; une liste ou un export s'importe. Rien d'un
     // fichier refusé n'atteint le document ni le fichier attaché.
     CompteRendu cr;
-    if (filtre <= 0) {
-        CurseurOccupe occupe;
-        cr = document_.ouvrir(chemin);
+    // Une version gardée n'est jamais importée ni attachée : elle se restaure.
+    if (filtre <= 0 || DansDossierVersions(chemin, DossierSauvegardes())) {
+        cr = ouvrirFichierGlobal(chemin);
     } else {
         Importation importation;
         if (extension == QStringLiteral("csv") || extension == QStringLiteral("txt")) {
@@ -379,6 +384,15 @@ private:
 
 void frmSaisieProf::fusionner()
 {
+    // La fusion consomme les fichiers des élèves : dans un document qui ne
+    // peut pas revenir dans son fichier, leurs coches n'y arriveraient jamais.
+    if (document_.lectureSeule()) {
+        dialogues_.information(this, Titre,
+                               QStringLiteral("Ce fichier global est ouvert en lecture seule : les fichiers des élèves "
+                                              "se fusionnent dans la fenêtre de Tessera qui le tient."),
+                               Icone::Information);
+        return;
+    }
     if (c_.NomFichier.isEmpty()) {
         dialogues_.information(this, Titre,
                                QStringLiteral("Ouvrez ou enregistrez d'abord un fichier global : les fichiers des "
@@ -521,8 +535,7 @@ void frmSaisieProf::choisirProgramme(int index)
         const QFileInfo attache(c_.NomFichier);
         const QString chemin = attache.dir().filePath(attache.completeBaseName() + u'.' + c_.ExtFichier);
         if (QFileInfo::exists(chemin)) {
-            CurseurOccupe occupe;
-            const CompteRendu cr = document_.ouvrir(chemin);
+            const CompteRendu cr = ouvrirFichierGlobal(chemin);
             if (!cr.message.isEmpty())
                 dialogues_.information(this, Titre, cr.message, cr ? Icone::Avertissement : Icone::Critique);
         } else if (dialogues_.question(this, Titre,
@@ -566,8 +579,9 @@ bool frmSaisieProf::preparerFermeture()
     cacherFiche();
     if (cmbClasse->count() > 0 && document_.modifie() && !proposerEnregistrement())
         return false;
-    // Une fin propre : plus de copie de récupération.
+    // Une fin propre : plus de copie de récupération, ni de verrou.
     document_.terminerRecuperation();
+    document_.deverrouillerFichiers();
     terminerSession();
     return true;
 }

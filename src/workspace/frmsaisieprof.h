@@ -2,7 +2,11 @@
 
 #include "workspace/frmsaisie.h"
 
+#include <optional>
+
 class QFrame;
+struct CompteRendu;
+enum class Acces;
 
 // L'espace de travail du professeur : toute une classe face aux compétences
 // d'un domaine ; le professeur valide (« Maît. ») par élève ou pour la classe,
@@ -78,12 +82,24 @@ private:
     void majBoutonsHistorique();
 
     // --- Ce qui protège le travail : fichier changé par un autre programme,
-    // copie de récupération (sauvegardesprof.cpp).
+    // verrou du fichier global, versions gardées, copie de récupération
+    // (sauvegardesprof.cpp).
     // Au lancement : une copie laissée par une session interrompue se propose.
     void proposerRecuperation();
-    // Le fichier qu'on va remplacer a-t-il changé depuis qu'on l'a lu ? Faux
-    // quand le professeur préfère ne pas le remplacer.
+    // La copie de récupération ne s'écrit plus (disque plein) : on le dit.
+    void signalerRecuperationImpossible(const QString &message);
+    // Le fichier qu'on va remplacer a-t-il changé depuis qu'on l'a lu, ou
+    // est-il tenu par une autre instance ? Faux quand le professeur doit (ou
+    // préfère) choisir un autre nom.
     bool remplacementAccepte(const QString &chemin);
+    // Comment attacher `chemin` : pour le modifier quand personne d'autre ne
+    // le tient, sinon en lecture seule si le professeur l'accepte ; rien
+    // quand il renonce.
+    std::optional<Acces> accesAuFichier(const QString &chemin);
+    // Ouvre un fichier global : une version gardée se restaure dans son
+    // fichier après une question, un fichier tenu par un autre s'ouvre en
+    // lecture seule après une question. Issue Annule quand le professeur renonce.
+    CompteRendu ouvrirFichierGlobal(const QString &chemin);
 
     // --- Classes.
     void construireClasses();

@@ -1,7 +1,8 @@
 // Programme d'essai lancé par test_surete : l'espace du professeur ouvert sur
-// le fichier donné, une validation faite, puis il attend d'être tué (SIGKILL)
-// après avoir écrit sa copie de récupération. Il annonce « copie » quand elle
-// est sur le disque.
+// le fichier donné (puis, quand un quatrième argument le nomme, sur un autre
+// fichier ouvert par le menu « Ouvrir »), une validation faite, puis il attend
+// d'être tué (SIGKILL) après avoir écrit sa copie de récupération. Il annonce
+// « copie » quand elle est sur le disque.
 
 #include "commun/accessibilite.h"
 #include "dialoguesscriptes.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -38,11 +40,15 @@ int main(int argc, char *argv[])
     frmSaisieProf fenetre(document, dialogues);
     fenetre.charger();
     fenetre.show();
+    if (argc > 4) {
+        dialogues.ouvertures.enqueue({QString::fromLocal8Bit(argv[4]), 0});
+        fenetre.findChild<QPushButton *>(QStringLiteral("cmdMenu_2"))->click();
+    }
     // DUPONT Élodie, « Maît. » de la première compétence.
     fenetre.grille()->activerCase(1, 2);
     QTimer attente;
     QObject::connect(&attente, &QTimer::timeout, [] {
-        if (QFileInfo::exists(QDir(DossierRecuperation()).filePath(QStringLiteral("recuperation.ini")))) {
+        if (!QDir(DossierRecuperation()).entryList({QStringLiteral("recuperation-*.recup")}).isEmpty()) {
             std::puts("copie");
             std::fflush(stdout);
         }

@@ -59,7 +59,7 @@ class TestTraversees : public QObject, public BancProf
     QPushButton *menu(int k) { return controle<QPushButton>(qPrintable(u"cmdMenu_%1"_qs.arg(k))); }
     bool copieEcrite() const
     {
-        return QFileInfo::exists(QDir(DossierRecuperation()).filePath(u"recuperation.ini"_qs));
+        return !QDir(DossierRecuperation()).entryList({u"recuperation-*.recup"_qs}).isEmpty();
     }
 
     // Un fichier-élève de DUPONT Élodie, à fusionner : une coche de plus.
