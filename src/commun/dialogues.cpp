@@ -85,8 +85,15 @@ QString DialoguesQt::fichierAOuvrir(QWidget *parent, const QString &titre, const
         boite.selectNameFilter(filtres.constFirst());
     if (boite.exec() != QDialog::Accepted || boite.selectedFiles().isEmpty())
         return QString();
-    if (filtreChoisi)
-        *filtreChoisi = int(filtres.indexOf(boite.selectedNameFilter()));
+    if (filtreChoisi) {
+        // La boîte rend le filtre tel qu'elle l'a montré (blancs resserrés) :
+        // on le retrouve sans tenir compte des blancs.
+        const QString choisi = boite.selectedNameFilter().simplified();
+        *filtreChoisi = -1;
+        for (qsizetype k = 0; k < filtres.size() && *filtreChoisi < 0; ++k)
+            if (filtres.at(k).simplified() == choisi)
+                *filtreChoisi = int(k);
+    }
     return boite.selectedFiles().constFirst();
 }
 

@@ -29,7 +29,9 @@ public:
     static QString TexteIndiceClasse();
     static QString QuestionSupprimerClasse(const QString &classe);
     // Filtres de la boîte d'ouverture, dans l'ordre : fichier global, texte à
-    // tabulations, texte à points-virgules, fichier GEP.
+    // tabulations, texte à points-virgules, fichier GEP, export de la base
+    // élèves. Ils ne font que trier ce que la boîte montre : le fichier choisi
+    // s'ouvre selon ce qu'il est.
     static QStringList FiltresOuverture(const QString &extension);
 
 protected:
