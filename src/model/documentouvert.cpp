@@ -87,10 +87,9 @@ void DocumentOuvert::nouveauDepart(const QString &chemin, bool modifie)
 CompteRendu DocumentOuvert::ouvrir(const QString &chemin, const std::optional<QString> &attache)
 {
     LectureGlobale lecture = LireFichierGlobal(chemin);
-    CompteRendu cr = lecture.compteRendu;
-    if (!cr)
-        return cr;
-    AppliquerLecture(c_, std::move(lecture));
+    if (!lecture.compteRendu)
+        return lecture.compteRendu;
+    const CompteRendu cr = AppliquerLecture(c_, std::move(lecture));
     // Les changements abandonnés n'ont plus de copie à proposer.
     terminerRecuperation();
     nouveauDepart(attache.value_or(chemin), false);
@@ -244,12 +243,11 @@ std::optional<CopieRecuperation> DocumentOuvert::recuperationEnAttente() const
 CompteRendu DocumentOuvert::recuperer(const CopieRecuperation &copie)
 {
     LectureGlobale lecture = LireFichierGlobal(copie.copie);
-    CompteRendu cr = lecture.compteRendu;
-    if (!cr) {
+    if (!lecture.compteRendu) {
         mettreRecuperationDeCote();
-        return cr;
+        return lecture.compteRendu;
     }
-    AppliquerLecture(c_, std::move(lecture));
+    const CompteRendu cr = AppliquerLecture(c_, std::move(lecture));
     // Le document récupéré appartient à son fichier, qu'il reste à enregistrer.
     nouveauDepart(copie.original, true);
     return cr;

@@ -5,7 +5,7 @@
 
 bool EstLigneCascade(const Compet &c, int j)
 {
-    return !EstNumerotee(c, j);
+    return j >= 1 && j <= c.NumCompet.taille() && c.NumCompet[j].startsWith(u'-');
 }
 
 QList<int> ElevesDeClasse(const Document &d, const QString &classe)

@@ -13,7 +13,8 @@
 inline constexpr int LigneNiveau1 = 22;
 inline constexpr int DebutNiveau2 = 23;
 
-// Compétence non numérotée : c'est une ligne de niveau, qui entraîne les autres.
+// Compétence du référentiel non numérotée : c'est une ligne de niveau, qui
+// entraîne les autres. Un groupe au-delà du référentiel n'entraîne rien.
 bool EstLigneCascade(const Compet &c, int j);
 
 // Les élèves d'une classe, dans l'ordre des fiches.
