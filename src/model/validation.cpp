@@ -17,6 +17,16 @@ QList<int> ElevesDeClasse(const Document &d, const QString &classe)
     return eleves;
 }
 
+int RangDansLaClasse(const Document &d, int i)
+{
+    if (i < 1 || i > d.NbEleves)
+        return 0;
+    int rang = 0;
+    for (int k = 1; k <= i; ++k)
+        rang += d.Eleves[k].Classe == d.Eleves[i].Classe ? 1 : 0;
+    return rang;
+}
+
 namespace {
 
 void Valider(Compet &c, int i, int j)

@@ -20,6 +20,10 @@ bool EstLigneCascade(const Compet &c, int j);
 // Les élèves d'une classe, dans l'ordre des fiches.
 QList<int> ElevesDeClasse(const Document &d, const QString &classe);
 
+// Le rang (1, 2...) de la fiche i parmi les élèves de sa classe, dans l'ordre
+// des fiches : le numéro de page de son livret. 0 pour une fiche absente.
+int RangDansLaClasse(const Document &d, int i);
+
 // Valide la compétence j de l'élève i (et, pour une ligne de niveau, les
 // compétences 1 à j - 1) ; retirer vide j (et, pour une ligne de niveau, les
 // compétences de son niveau). Les compteurs de l'élève suivent.

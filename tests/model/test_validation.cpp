@@ -142,6 +142,18 @@ private slots:
         QCOMPARE(c.Eleves[3].TauxMaitrise, 1.0f);
     }
 
+    // Le rang d'une fiche dans sa classe : le numéro de page de son livret.
+    void rangDansLaClasse()
+    {
+        const Compet c = CompetB2i();  // classes A, B, A, A
+        QCOMPARE(RangDansLaClasse(c, 1), 1);
+        QCOMPARE(RangDansLaClasse(c, 2), 1);
+        QCOMPARE(RangDansLaClasse(c, 3), 2);
+        QCOMPARE(RangDansLaClasse(c, 4), 3);
+        QCOMPARE(RangDansLaClasse(c, 0), 0);
+        QCOMPARE(RangDansLaClasse(c, 5), 0);
+    }
+
     void enTeteDeColonne()
     {
         Compet c = CompetB2i();
