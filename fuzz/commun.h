@@ -161,7 +161,7 @@ inline void PreparerEnvironnement()
         qputenv(d.variable, chemin);
     }
     // Qt exige un dossier d'exécution réservé à son propriétaire.
-    ::chmod((racine + "/execution").constData(), 0700);
+    ::chmod(QByteArray(racine + "/execution").constData(), 0700);
     // Le dossier du fichier de réglages de l'application, que la cible des
     // réglages écrit elle-même.
     QDir().mkpath(QFile::decodeName(racine + "/maison/.config/Tessera"));

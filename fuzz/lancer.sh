@@ -40,7 +40,7 @@ fi
 cibles=("$@")
 if [ ${#cibles[@]} -eq 0 ]; then
   cibles=(fichier_global fichier_eleve liste_classe referentiel reglages dates
-          import_gep import_siecle_zip import_siecle_xml)
+          import_gep import_siecle_zip import_siecle_xml fusion eclatement)
 fi
 paralleles=${FUZZ_PARALLELES:-2}
 
@@ -49,12 +49,14 @@ declare -A longueur=(
   [fichier_global]=65536 [fichier_eleve]=16384 [liste_classe]=65536
   [referentiel]=16384 [reglages]=4096 [dates]=4096
   [import_gep]=16384 [import_siecle_zip]=16384 [import_siecle_xml]=32768
+  [fusion]=16384 [eclatement]=65536
 )
 # Préfixe des trouvailles de la cible dans tests/fixtures/fuzz/.
 declare -A prefixe=(
   [fichier_global]=global_ [fichier_eleve]=eleve_ [liste_classe]=liste_
   [referentiel]=referentiel_ [reglages]=reglages_ [dates]=dates_
   [import_gep]=gep_ [import_siecle_zip]=siecle_zip_ [import_siecle_xml]=siecle_xml_
+  [fusion]=fusion_ [eclatement]=eclatement_
 )
 # Intégration continue : graine et nombre d'exécutions fixes, choisis pour
 # une demi-minute à une minute par cible sur deux cœurs.
@@ -63,6 +65,7 @@ declare -A executions_ci=(
   [fichier_global]=60000 [fichier_eleve]=100000 [liste_classe]=100000
   [referentiel]=100000 [reglages]=25000 [dates]=200000
   [import_gep]=100000 [import_siecle_zip]=100000 [import_siecle_xml]=100000
+  [fusion]=15000 [eclatement]=12000
 )
 
 symboliseur=$(command -v llvm-symbolizer || true)

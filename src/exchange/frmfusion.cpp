@@ -5,6 +5,7 @@
 #include "commun/nommer.h"
 #include "exchange/choixdossier.h"
 #include "model/compet.h"
+#include "model/fusion.h"
 #include "model/recherchefichiers.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -95,11 +97,16 @@ frmFusion::frmFusion(const Compet &c, Dialogues &dialogues, QWidget *parent)
     choix_->arbre()->setFocus();
 }
 
-QStringList frmFusion::choisirFichiers(QWidget *parent, const Compet &c, Dialogues &dialogues)
+frmFusion::Choix frmFusion::choisirFichiers(QWidget *parent, const Compet &c, Dialogues &dialogues)
 {
     frmFusion fenetre(c, dialogues, parent);
     fenetre.exec();
-    return fenetre.fichiersAFusionner();
+    return {fenetre.fichiersAFusionner(), fenetre.seulementPresents()};
+}
+
+bool frmFusion::seulementPresents() const
+{
+    return chkPresents->isChecked();
 }
 
 void frmFusion::construireFenetre()
@@ -192,6 +199,13 @@ void frmFusion::construireFenetre()
         Compteur(Frame3, QStringLiteral("lblCountFusion"), QStringLiteral("Nombre de fichiers à fusionner"));
     cmdFusionner =
         Nommer(new QPushButton(QStringLiteral("&3- Fusionner"), Frame3), QStringLiteral("cmdFusionner"));
+    // À la rentrée, les fichiers de l'an dernier ne doivent pas ramener ceux
+    // qui sont partis : cochée d'office quand les fichiers ajoutés sont d'une
+    // autre année scolaire que le document.
+    chkPresents = Nommer(new QCheckBox(QStringLiteral("&Ne prendre que les élèves déjà dans le fichier ouvert"), Frame3),
+                         QStringLiteral("chkPresents"));
+    chkPresents->setToolTip(QStringLiteral("Un fichier dont l'élève n'est pas dans le fichier ouvert est laissé de "
+                                           "côté (en .bak) au lieu d'ajouter cet élève"));
     auto *aFusionner = new QHBoxLayout;
     aFusionner->addWidget(lblFusionnes);
     aFusionner->addWidget(lblCountFusion);
@@ -202,6 +216,7 @@ void frmFusion::construireFenetre()
     auto *colonne3 = new QVBoxLayout(Frame3);
     colonne3->addLayout(aFusionner);
     colonne3->addWidget(lstAddFiles, 1);
+    colonne3->addWidget(chkPresents);
     colonne3->addLayout(confirmer);
 
     // Explication et fermeture.
@@ -249,7 +264,8 @@ void frmFusion::construireFenetre()
     setTabOrder(cmdSearch, lstFoundFiles);
     setTabOrder(lstFoundFiles, cmdAjouter);
     setTabOrder(cmdAjouter, lstAddFiles);
-    setTabOrder(lstAddFiles, cmdFusionner);
+    setTabOrder(lstAddFiles, chkPresents);
+    setTabOrder(chkPresents, cmdFusionner);
     setTabOrder(cmdFusionner, cmdExit);
 
     connect(choix_, &ChoixDossier::dossierChange, this, &frmFusion::remplirFichiersDuDossier);
@@ -421,6 +437,10 @@ void frmFusion::cmdAjouter_Click()
         lstAddFiles->addItem(Entree(trouve->data(Qt::UserRole).toString()));
         ++n;
     }
+    QStringList ajoutes;
+    for (int k = 0; k < lstAddFiles->count(); ++k)
+        ajoutes << lstAddFiles->item(k)->data(Qt::UserRole).toString();
+    chkPresents->setChecked(FichiersDUneAutreAnnee(c_, ajoutes));
     lblCountFusion->setText(QString::number(n));
     cmdAjouter->setEnabled(false);
     cmdFusionner->setEnabled(n > 0);

@@ -6,6 +6,7 @@
 struct Compet;
 class ChoixDossier;
 class Dialogues;
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -25,11 +26,20 @@ class frmFusion : public QDialog
 public:
     frmFusion(const Compet &c, Dialogues &dialogues, QWidget *parent = nullptr);
 
-    // Ouvre la fenêtre, modale. Rend les fichiers à fusionner dans l'ordre de
-    // la liste ; vide quand elle est fermée sans confirmer.
-    static QStringList choisirFichiers(QWidget *parent, const Compet &c, Dialogues &dialogues);
+    // Ce que le professeur a choisi : les fichiers à fusionner dans l'ordre de
+    // la liste (vide quand la fenêtre est fermée sans confirmer), et s'il ne
+    // prend que les élèves déjà dans le document.
+    struct Choix
+    {
+        QStringList fichiers;
+        bool seulementPresents = false;
+    };
+
+    // Ouvre la fenêtre, modale.
+    static Choix choisirFichiers(QWidget *parent, const Compet &c, Dialogues &dialogues);
 
     QStringList fichiersAFusionner() const { return fichiersAFusionner_; }
+    bool seulementPresents() const;
     // Le dossier d'où partira la recherche.
     QString dossierDeRecherche() const;
     void choisirDossier(const QString &dossier);
@@ -86,6 +96,7 @@ private:
     QLabel *lblFusionnes = nullptr;
     QLabel *lblCountFusion = nullptr;
     QPushButton *cmdFusionner = nullptr;
+    QCheckBox *chkPresents = nullptr;
     QPushButton *cmdExit = nullptr;
     QLabel *lblExplication1 = nullptr;
 };

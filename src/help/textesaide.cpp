@@ -104,10 +104,13 @@ QString TexteAideProfesseur()
         {
             QStringLiteral("Vous avez utilisé Tessera pour gérer le B2i des élèves de votre établissement durant l'année scolaire "
                            "2001/2002 et vous souhaitez récupérer les résultats à la rentrée 2002/2003 : "),
-            QStringLiteral("1) Créez un dossier 2001/2002, si ce n'est déjà fait et procédez à l'éclatement du fichier global "
-                           " 2001/2002 dans ce dossier. "),
+            QStringLiteral("1) Créez un dossier 2001-2002 (une barre « / » n'est pas permise dans un nom de dossier), si ce "
+                           "n'est déjà fait, et procédez à l'éclatement du fichier global 2001/2002 dans ce dossier. "),
             QStringLiteral("2) Procédez à l'importation du nouveau fichier GEP (2002/2003), enregistrez-le sous Tessera "
-                           " et procédez à la fusion des fichiers-élèves contenus dans le dossier 2001/2002. "),
+                           " et procédez à la fusion des fichiers-élèves contenus dans le dossier 2001-2002 : les fichiers "
+                           "étant de l'année précédente, la fusion ne prend que les élèves déjà dans le nouveau fichier "
+                           "(la case « Ne prendre que les élèves déjà dans le fichier ouvert » est cochée d'elle-même), "
+                           "avec leurs coches et leurs validations. "),
             QStringLiteral("3) Enregistrez ce fichier, c'est votre nouveau fichier global 2002/2003 avec les résultats de l'année "
                            "précédente des élèves existants. "),
             QStringLiteral("'Exploiter...' permet d'afficher et d'exporter un tableau croisé d'élèves et de résultats "

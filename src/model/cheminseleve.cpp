@@ -3,6 +3,49 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
+
+QString NomDeFichierSur(const QString &nom)
+{
+    static const QString Interdits = QStringLiteral("/\\:*?\"<>|");
+    QString sur;
+    sur.reserve(nom.size());
+    for (const QChar ch : nom)
+        sur += (ch.unicode() < 0x20 || ch.unicode() == 0x7F || Interdits.contains(ch)) ? QChar(u'_') : ch;
+    sur = sur.trimmed();
+    // Coupé à 200 octets sur le disque, sans couper un caractère en deux.
+    while (QFile::encodeName(sur).size() > 200)
+        sur.chop(sur.size() >= 2 && sur.back().isLowSurrogate() ? 2 : 1);
+    sur = sur.trimmed();
+    if (sur.startsWith(u'.'))
+        sur[0] = u'_';
+    return sur.isEmpty() ? QStringLiteral("_") : sur;
+}
+
+QString NomFichierEleve(const Document &d, int i)
+{
+    const Eleve &e = d.Eleves[i];
+    const QString nom = e.NomComplet();
+    for (int k = 1; k <= d.NbEleves; ++k) {
+        if (k == i)
+            continue;
+        const Eleve &autre = d.Eleves[k];
+        if (autre.Classe == e.Classe && autre.NomComplet().compare(nom, Qt::CaseInsensitive) == 0) {
+            QString date = e.DateNaissance;
+            date.replace(u'/', u'-');
+            return NomDeFichierSur(QStringLiteral("%1 (%2)").arg(nom, date));
+        }
+    }
+    return NomDeFichierSur(nom);
+}
+
+int FicheDeSession(const Document &d, const QString &nomComplet, const QString &dateNaissance)
+{
+    for (int i = 1; i <= d.NbEleves; ++i)
+        if (d.Eleves[i].NomComplet() == nomComplet && d.Eleves[i].DateNaissance == dateNaissance)
+            return i;
+    return 0;
+}
 
 QString NomLisible(const QString &nom, qsizetype longueur)
 {
@@ -47,34 +90,33 @@ QString RefusNomDeFichier(const QString &nom, const QString &quoi)
     return QString();
 }
 
-CheminEleve CheminFichierEleve(const QString &dossier, const QString &classe, const QString &nomComplet,
+CheminEleve CheminFichierEleve(const QString &dossier, const QString &classe, const QString &nom,
                                const QString &extension)
 {
     if (dossier.isEmpty())
         return Refus(QStringLiteral("aucun dossier de destination n'est choisi"));
-    if (QString r = RefusNomDeFichier(classe, QStringLiteral("le nom de la classe")); !r.isEmpty())
-        return Refus(r);
-    if (QString r = RefusNomDeFichier(nomComplet, QStringLiteral("le nom de l'élève")); !r.isEmpty())
-        return Refus(r);
     // L'extension vient du référentiel : trois lettres d'ordinaire, jamais un chemin.
     if (extension.contains(u'/') || extension.contains(u'\\') || extension.contains(u'.'))
         return Refus(QStringLiteral("l'extension « %1 » n'est pas une extension de fichier").arg(Montre(extension)));
-    const QString nomFichier = extension.isEmpty() ? nomComplet : nomComplet + u'.' + extension;
-    if (QString r = RefusNomDeFichier(nomFichier, QStringLiteral("le nom du fichier")); !r.isEmpty())
-        return Refus(r);
+    const QString base = NomDeFichierSur(nom);
     CheminEleve r;
-    r.dossierClasse = QDir(dossier).filePath(classe);
-    r.chemin = QDir(r.dossierClasse).filePath(nomFichier);
+    r.dossierClasse = QDir(dossier).filePath(NomDeFichierSur(classe));
+    r.chemin = QDir(r.dossierClasse).filePath(extension.isEmpty() ? base : base + u'.' + extension);
     return r;
 }
 
-CheminEleve PreparerFichierEleve(const QString &dossier, const QString &classe, const QString &nomComplet,
+CheminEleve PreparerFichierEleve(const QString &dossier, const QString &classe, const QString &nom,
                                  const QString &extension)
 {
-    CheminEleve r = CheminFichierEleve(dossier, classe, nomComplet, extension);
+    CheminEleve r = CheminFichierEleve(dossier, classe, nom, extension);
     if (!r.valide())
         return r;
     const QFileInfo info(r.dossierClasse);
+    // Un dossier de classe qui est un lien mènerait l'écriture hors du dossier choisi.
+    if (info.isSymLink())
+        return Refus(QStringLiteral("le dossier de la classe « %1 » est un lien symbolique : Tessera n'écrit pas à "
+                                    "travers un lien")
+                         .arg(QDir::toNativeSeparators(r.dossierClasse)));
     if (info.isDir())
         return r;
     if (info.exists())
@@ -85,6 +127,11 @@ CheminEleve PreparerFichierEleve(const QString &dossier, const QString &classe, 
                                     "dossier protégé en écriture ?)")
                          .arg(QDir::toNativeSeparators(r.dossierClasse)));
     return r;
+}
+
+QString DossierSecoursEleves()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("secours"));
 }
 
 QString CheminSauvegarde(const QString &chemin)

@@ -2,12 +2,15 @@
 
 #include <QString>
 
+#include "model/compet.h"
+
 // Chemins des fichiers-élèves et des copies de sauvegarde.
 //
 // Un fichier-élève est rangé dans un dossier de classe : dossier choisi /
 // classe / « Nom Prénom ».extension. La classe, le nom et le prénom viennent
-// des fiches, donc de ce qu'on a tapé ou importé : chacun doit rester un seul
-// nom, sans pouvoir sortir du dossier choisi ni désigner un fichier caché.
+// des fiches, donc de ce qu'on a tapé ou importé : ce sont des données, jamais
+// des chemins. Chacun devient un seul nom, sûr (NomDeFichierSur), de la même
+// façon pour la session de l'élève, la fusion et l'éclatement.
 
 struct CheminEleve
 {
@@ -24,6 +27,22 @@ struct CheminEleve
 // coupé à `longueur` caractères et ses caractères de contrôle deviennent « ? ».
 QString NomLisible(const QString &nom, qsizetype longueur = 80);
 
+// Un texte en nom de fichier ou de dossier : chaque caractère qu'un système de
+// fichiers refuse (/ \ : * ? " < > | et les caractères de contrôle) devient
+// « _ », un point en tête aussi (ce serait un fichier caché) ; les blancs du
+// bord sont ôtés ; au-delà de 200 octets le nom est coupé. Vide : « _ ».
+QString NomDeFichierSur(const QString &nom);
+
+// Le nom du fichier-élève de la fiche i, sans extension : « NOM Prénom » ;
+// quand un autre élève de la même classe porte le même nom (sans regarder la
+// casse), sa date de naissance s'y ajoute, « NOM Prénom (jj-mm-aaaa) », pour
+// que deux homonymes n'écrivent jamais le même fichier. Rendu sûr.
+QString NomFichierEleve(const Document &d, int i);
+
+// La fiche que désigne une session d'élève : la première de ce nom et de
+// cette date de naissance, sans regarder la classe ; 0 sans elle.
+int FicheDeSession(const Document &d, const QString &nomComplet, const QString &dateNaissance);
+
 // Pourquoi `nom` ne peut pas devenir un nom de fichier ou de dossier (vide :
 // il le peut). Refusés : un nom vide ou fait de blancs, « . » et « .. », un
 // nom commençant par « . » (fichier caché), un « / » ou un « \ », un
@@ -31,15 +50,21 @@ QString NomLisible(const QString &nom, qsizetype longueur = 80);
 // `quoi` nomme la chose dans le message (« le nom de la classe »...).
 QString RefusNomDeFichier(const QString &nom, const QString &quoi);
 
-// dossier / classe / nomComplet.extension, sans rien créer. `nomComplet` est
-// le nom tel qu'il s'affiche : « NOM Prénom ».
-CheminEleve CheminFichierEleve(const QString &dossier, const QString &classe, const QString &nomComplet,
+// dossier / classe / nom.extension, sans rien créer, la classe et le nom
+// rendus sûrs (NomDeFichierSur). `nom` est le nom du fichier sans extension,
+// d'ordinaire NomFichierEleve.
+CheminEleve CheminFichierEleve(const QString &dossier, const QString &classe, const QString &nom,
                                const QString &extension);
 
 // Même chemin, et le dossier de la classe est créé s'il manque (un dossier
-// existant est repris). Un dossier impossible à créer rend un refus.
+// existant est repris). Un dossier impossible à créer, ou qui est un lien
+// symbolique (on n'écrit jamais à travers un lien), rend un refus.
 CheminEleve PreparerFichierEleve(const QString &dossier, const QString &classe, const QString &nomComplet,
                                  const QString &extension);
+
+// Le dossier de ce compte où un fichier-élève s'enregistre quand ni le
+// dossier de sa classe ni celui du fichier global ne l'acceptent.
+QString DossierSecoursEleves();
 
 // Copie de sauvegarde d'un fichier : dans le même dossier, le nom sans sa
 // dernière extension suivi de « .bak » (« notes.b2i » → « notes.bak »,

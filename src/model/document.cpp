@@ -1,5 +1,6 @@
 #include "model/document.h"
 
+#include "model/encodage.h"
 #include "model/referentiel.h"
 
 #include <QSet>
@@ -25,6 +26,14 @@ void AppliquerImportation(Compet &c, Importation importation)
     if (!importation.anneeScolaire.isEmpty())
         c.AnneeScolaire = importation.anneeScolaire;
     RemplacerEleves(c, std::move(importation.eleves));
+}
+
+CompteRendu ImporterSiReussie(Compet &c, Importation importation)
+{
+    CompteRendu cr = importation.compteRendu;
+    if (cr)
+        AppliquerImportation(c, std::move(importation));
+    return cr;
 }
 
 void RemplacerEleves(Document &d, Tableau1<Eleve> eleves)
@@ -132,6 +141,48 @@ int NbElevesDeClasse(const Document &d, const QString &classe)
 }
 
 QString NettoyerSaisie(const QString &texte)
+{
+    // Les fichiers sont en Windows-1252 : « NGUYỄN » s'y écrit « NGUYEN »,
+    // plutôt que « NGUY?N ».
+    return NettoyerChamp(VersWindows1252(texte));
+}
+
+void TranslitererImportation(Importation &importation)
+{
+    if (!importation.compteRendu)
+        return;
+    QStringList changes;
+    for (Eleve &e : importation.eleves) {
+        const QString avant = e.NomComplet();
+        bool change = false;
+        for (QString *champ : {&e.Classe, &e.Nom, &e.Prenom, &e.DateNaissance}) {
+            const QString ramene = VersWindows1252(*champ);
+            if (ramene != *champ) {
+                *champ = ramene;
+                change = true;
+            }
+        }
+        if (change)
+            changes << QStringLiteral("%1 devient %2").arg(avant, e.NomComplet());
+    }
+    importation.code = VersWindows1252(importation.code);
+    if (changes.isEmpty())
+        return;
+    constexpr qsizetype Montres = 10;
+    QStringList lignes;
+    lignes << QStringLiteral("%1 élève(s) dont le nom portait des caractères que les fichiers de Tessera "
+                             "(Windows-1252) n'ont pas : ils ont été écrits sans leurs signes.")
+                  .arg(changes.size());
+    for (qsizetype k = 0; k < changes.size() && k < Montres; ++k)
+        lignes << QStringLiteral("- ") + changes[k];
+    if (changes.size() > Montres)
+        lignes << QStringLiteral("- et %1 autre(s).").arg(changes.size() - Montres);
+    CompteRendu &cr = importation.compteRendu;
+    cr.message = cr.message.isEmpty() ? lignes.join(u'\n') : cr.message + u'\n' + lignes.join(u'\n');
+    cr.issue = CompteRendu::Issue::Partiel;
+}
+
+QString NettoyerChamp(const QString &texte)
 {
     QString propre = texte;
     for (QChar &ch : propre) {

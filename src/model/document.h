@@ -21,6 +21,9 @@ struct Importation
 // document ; l'en-tête garde ce que l'importation ne dit pas.
 void AppliquerImportation(Compet &c, Importation importation);
 
+// Met en place l'importation si elle a réussi ; rend son compte rendu.
+CompteRendu ImporterSiReussie(Compet &c, Importation importation);
+
 // Remplace les élèves du document (NbEleves suit).
 void RemplacerEleves(Document &d, Tableau1<Eleve> eleves);
 
@@ -44,7 +47,18 @@ QStringList ListeClasses(const Document &d);
 // Nombre d'élèves de la classe.
 int NbElevesDeClasse(const Document &d, const QString &classe);
 
-// Un texte tapé ou collé qui deviendra un champ de fichier : un « ; » y
-// décalerait tous les champs suivants à la relecture, il devient « , » ; les
-// tabulations et les sauts de ligne deviennent un blanc.
+// Un texte tapé, collé ou importé qui deviendra un champ de fichier : un « ; »
+// y décalerait tous les champs suivants à la relecture, il devient « , » ; les
+// tabulations et les sauts de ligne deviennent un blanc ; un caractère que
+// Windows-1252 n'a pas prend sa forme la plus proche (VersWindows1252).
 QString NettoyerSaisie(const QString &texte);
+
+// La même chose sans toucher aux caractères : pour les importations, qui
+// ramènent ensuite leurs élèves à Windows-1252 en le disant
+// (TranslitererImportation).
+QString NettoyerChamp(const QString &texte);
+
+// Ramène les classes, noms, prénoms et dates d'une importation réussie à ce
+// que Windows-1252 écrit (VersWindows1252), et dit dans son compte rendu quels
+// élèves ont changé (« NGUYỄN Thảo » devient « NGUYEN Thao »).
+void TranslitererImportation(Importation &importation);

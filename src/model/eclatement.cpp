@@ -58,12 +58,15 @@ RapportEclatement EclaterFichierGlobal(const Compet &c, const QString &dossier,
         if (progression && i > 1)
             progression(i - 1, c.NbEleves);
         const Eleve &e = c.Eleves[i];
-        CheminEleve chemin = CheminFichierEleve(dossier, e.Classe, e.NomComplet(), c.ExtFichier);
+        const QString nom = NomFichierEleve(c, i);
+        CheminEleve chemin = CheminFichierEleve(dossier, e.Classe, nom, c.ExtFichier);
         if (chemin.valide()) {
             auto dejaVu = dossiers.constFind(chemin.dossierClasse);
             if (dejaVu == dossiers.cend()) {
-                const CheminEleve prepare = PreparerFichierEleve(dossier, e.Classe, e.NomComplet(), c.ExtFichier);
+                const CheminEleve prepare = PreparerFichierEleve(dossier, e.Classe, nom, c.ExtFichier);
                 dejaVu = dossiers.insert(chemin.dossierClasse, prepare.refus);
+                if (prepare.valide())
+                    NettoyerTemporairesAbandonnes(prepare.dossierClasse);
             }
             chemin.refus = dejaVu.value();
         }

@@ -24,18 +24,20 @@ struct RapportEclatement
     CompteRendu compteRendu;
     QStringList fichiers;               // chemins écrits, dans l'ordre des fiches
     QList<EleveNonEcrit> nonEcrits;
-    // Deux élèves de la même classe et du même nom donnent un seul fichier, le
-    // second remplaçant le premier : une phrase par fichier remplacé.
+    // Deux élèves dont les noms de fichier se confondent encore (après que
+    // les caractères interdits sont devenus « _ ») donnent un seul fichier, le
+    // second remplaçant le premier : une phrase par fichier remplacé. (Deux
+    // homonymes d'une classe ont chacun le leur : voir NomFichierEleve.)
     QStringList remplaces;
 };
 
-// Écrit, pour chaque fiche dans l'ordre, dossier / classe / « Nom Prénom ».
+// Écrit, pour chaque fiche dans l'ordre, dossier / classe / NomFichierEleve.
 // ExtFichier (le dossier de la classe est créé s'il manque ; un fichier
 // existant est remplacé). Chaque fichier est écrit d'un coup par un fichier
-// temporaire. Le document n'est pas modifié. Une classe ou un nom qui ne peut
-// pas devenir un nom de dossier ou de fichier (voir CheminFichierEleve), ou
-// que le disque refuse, n'empêche pas d'écrire les autres élèves. Refus, sans
-// rien écrire, quand `dossier` n'est pas un dossier existant.
+// temporaire ; ceux qu'un éclatement interrompu a laissés sont ôtés. Le
+// document n'est pas modifié. Un dossier de classe que le disque refuse, ou
+// qui est un lien symbolique, n'empêche pas d'écrire les autres élèves.
+// Refus, sans rien écrire, quand `dossier` n'est pas un dossier existant.
 // `progression`, s'il est donné, est appelé après chaque élève (élèves
 // traités, nombre total) : chaque fichier est écrit sur le disque avant le
 // suivant, ce qui demande quelques millisecondes par élève.

@@ -1,5 +1,8 @@
 #include "model/encodage.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -288,6 +291,54 @@ std::optional<QString> DecoderSelonNom(QByteArrayView octets, QStringView nom)
     if (decodeur.malForme())
         return DecoderTexte(octets, Encodage::Windows1252);
     return texte;
+}
+
+bool EstWindows1252(char16_t u)
+{
+    return u < 0x80 || (u >= 0xA0 && u <= 0xFF) || std::find(Cp1252Haut.begin(), Cp1252Haut.end(), u) != Cp1252Haut.end();
+}
+
+QString VersWindows1252(const QString &texte)
+{
+    if (std::all_of(texte.begin(), texte.end(), [](QChar ch) { return EstWindows1252(ch.unicode()); }))
+        return texte;
+    // Lettres sans décomposition, que l'on écrit d'ordinaire sans leur barre.
+    static const QHash<char32_t, QString> SansDecomposition = {
+        {U'Ł', QStringLiteral("L")}, {U'ł', QStringLiteral("l")}, {U'Đ', QStringLiteral("D")},
+        {U'đ', QStringLiteral("d")}, {U'Ħ', QStringLiteral("H")}, {U'ħ', QStringLiteral("h")},
+        {U'ı', QStringLiteral("i")}, {U'Ŧ', QStringLiteral("T")}, {U'ŧ', QStringLiteral("t")},
+        {U'Ŋ', QStringLiteral("N")}, {U'ŋ', QStringLiteral("n")}, {U'ĸ', QStringLiteral("k")},
+    };
+    QString r;
+    r.reserve(texte.size());
+    for (qsizetype k = 0; k < texte.size(); ++k) {
+        const QChar ch = texte[k];
+        if (EstWindows1252(ch.unicode())) {
+            r += ch;
+            continue;
+        }
+        char32_t point = ch.unicode();
+        if (ch.isHighSurrogate() && k + 1 < texte.size() && texte[k + 1].isLowSurrogate())
+            point = QChar::surrogateToUcs4(ch, texte[++k]);
+        if (const auto it = SansDecomposition.constFind(point); it != SansDecomposition.cend()) {
+            r += it.value();
+            continue;
+        }
+        // La décomposition de compatibilité sépare la lettre de ses signes.
+        QString base;
+        for (const QChar d : QString::fromUcs4(&point, 1).normalized(QString::NormalizationForm_KD)) {
+            const QChar::Category cat = d.category();
+            if (cat == QChar::Mark_NonSpacing || cat == QChar::Mark_SpacingCombining || cat == QChar::Mark_Enclosing)
+                continue;
+            if (!EstWindows1252(d.unicode())) {
+                base.clear();
+                break;
+            }
+            base += d;
+        }
+        r += base.isEmpty() ? QStringLiteral("?") : base;
+    }
+    return r;
 }
 
 void EncoderDans(char *dest, QStringView texte, bool *perte)

@@ -79,6 +79,15 @@ private:
     bool malForme_ = false;
 };
 
+// Vrai quand le caractère s'écrit tel quel en Windows-1252.
+bool EstWindows1252(char16_t u);
+
+// Le texte ramené à ce que Windows-1252 écrit : chaque caractère qui n'y est
+// pas prend sa forme la plus proche, la lettre sans ses signes (« Ễ » → « E »,
+// « ả » → « a », « Ł » → « L », « ﬁ » → « fi ») ; à défaut, « ? ». Le reste
+// est inchangé.
+QString VersWindows1252(const QString &texte);
+
 // Encode `texte` en Windows-1252 dans `dest`, qui reçoit exactement
 // texte.size() octets (un octet par unité UTF-16).
 void EncoderDans(char *dest, QStringView texte, bool *perte = nullptr);

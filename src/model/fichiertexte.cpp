@@ -7,6 +7,8 @@
 #include <QStorageInfo>
 
 #include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -181,9 +183,17 @@ CompteRendu EcrireDiffere(const QString &chemin, const QByteArray &contenu)
 
 CompteRendu EcrireFichierTexte(const QString &chemin, const QByteArray &contenu, Synchronisation synchronisation)
 {
-    if (QFileInfo(chemin).isDir())
+    const QFileInfo info(chemin);
+    if (info.isDir())
         return CompteRendu::echec(
             QStringLiteral("Impossible d'enregistrer « %1 » : c'est un dossier.").arg(NomAffiche(chemin)));
+    // QSaveFile écrirait le fichier que désigne le lien : un fichier-élève lié
+    // à un autre fichier remplacerait celui-là.
+    if (info.isSymLink())
+        return CompteRendu::echec(QStringLiteral("Impossible d'enregistrer « %1 » : c'est un lien symbolique, et "
+                                                 "Tessera n'écrit jamais à travers un lien. Enregistrez sous un "
+                                                 "autre nom.")
+                                      .arg(NomAffiche(chemin)));
     if (synchronisation == Synchronisation::Differee)
         return EcrireDiffere(chemin, contenu);
     QSaveFile fichier(chemin);
@@ -198,6 +208,22 @@ CompteRendu EcrireFichierTexte(const QString &chemin, const QByteArray &contenu,
         return EchecEcriture(chemin, contenu.size());
     }
     return {};
+}
+
+void NettoyerTemporairesAbandonnes(const QString &dossier)
+{
+    // « .nom.tessera-<pid>-<n> » : laissé par une écriture différée que son
+    // programme n'a pas finie (arrêt brutal). Un programme encore en vie garde les siens.
+    const QDir d(dossier);
+    for (const QString &nom : d.entryList({QStringLiteral(".*.tessera-*")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QStringList parties = nom.section(QStringLiteral(".tessera-"), -1).split(u'-');
+        bool ok = false;
+        const long pid = parties.value(0).toLong(&ok);
+        if (!ok || parties.size() != 2 || pid <= 0)
+            continue;
+        if (pid != ::getpid() && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            QFile::remove(d.filePath(nom));
+    }
 }
 
 CompteRendu SynchroniserDisque(const QString &dossier)

@@ -51,9 +51,16 @@ QByteArrayView SansBlancs(QByteArrayView ligne);
 // renommé) sans attendre le disque à chaque fichier : pour écrire des milliers
 // de fichiers d'un coup, à condition d'appeler ensuite SynchroniserDisque,
 // qui attend le disque une seule fois pour tous.
+// Un fichier qui est un lien symbolique est refusé, avec un message : on
+// n'écrit jamais à travers un lien (l'écriture différée, elle, remplace le
+// lien lui-même par le fichier).
 enum class Synchronisation { Immediate, Differee };
 CompteRendu EcrireFichierTexte(const QString &chemin, const QByteArray &contenu,
                                Synchronisation synchronisation = Synchronisation::Immediate);
+
+// Ôte de `dossier` les temporaires d'écritures différées dont le programme
+// s'est arrêté sans les finir.
+void NettoyerTemporairesAbandonnes(const QString &dossier);
 
 // Attend que le système de fichiers qui porte `dossier` ait écrit sur le
 // disque tout ce qu'il garde en mémoire ; un échec (disque retiré, erreur

@@ -13,6 +13,11 @@ constexpr qint64 TailleMax = 4 * 1024 * 1024;
 
 const QString Generale = u"General"_s;
 
+bool EstGenerale(QStringView section)
+{
+    return section.compare(Generale, Qt::CaseInsensitive) == 0;
+}
+
 bool EstHexa(QChar c)
 {
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
@@ -246,9 +251,15 @@ QSettings::SettingsMap LireFormatReglages(QByteArrayView contenu)
             continue;
         if (ligne.front() == u'[') {
             const qsizetype fin = ligne.indexOf(u']');
-            section = DecoderCle(ligne.sliced(1, (fin < 0 ? ligne.size() : fin) - 1).trimmed());
-            if (section == Generale)
+            const QStringView brute = ligne.sliced(1, (fin < 0 ? ligne.size() : fin) - 1).trimmed();
+            // Comme QSettings : « [General] » (en toute casse) tient les clés
+            // sans groupe, « [%General] » le groupe qui s'appelle ainsi.
+            if (EstGenerale(brute))
                 section.clear();
+            else if (brute.startsWith(u'%') && EstGenerale(brute.sliced(1)))
+                section = brute.sliced(1).toString();
+            else
+                section = DecoderCle(brute);
             continue;
         }
         const qsizetype egal = ligne.indexOf(u'=');
@@ -268,7 +279,9 @@ QByteArray EcrireFormatReglages(const QSettings::SettingsMap &valeurs)
     QMap<QString, QString> sections;
     for (auto it = valeurs.cbegin(); it != valeurs.cend(); ++it) {
         const qsizetype barre = it.key().indexOf(u'/');
-        const QString section = barre < 0 ? Generale : EncoderCle(QStringView(it.key()).first(barre));
+        QString section = barre < 0 ? Generale : EncoderCle(QStringView(it.key()).first(barre));
+        if (barre >= 0 && EstGenerale(section))
+            section.prepend(u'%');
         const QString cle = EncoderCle(barre < 0 ? QStringView(it.key()) : QStringView(it.key()).sliced(barre + 1));
         sections[section] += cle + u'=' + EncoderValeur(it.value().toString()) + u'\n';
     }

@@ -3,6 +3,7 @@
 #include "model/cheminseleve.h"
 #include "model/document.h"
 #include "model/fichierglobal.h"
+#include "model/dates.h"
 #include "model/fichiertexte.h"
 
 #include <QDir>
@@ -42,7 +43,18 @@ QString Resume(const RapportFusion &r)
 {
     QStringList lignes;
     lignes << (r.fusionnes.isEmpty() ? QStringLiteral("Aucun fichier n'a été fusionné.")
-                                     : QStringLiteral("%1 fichier(s) fusionné(s).").arg(r.fusionnes.size()));
+                                     : QStringLiteral("%1 fichier(s) fusionné(s) : %2 élève(s) mis à jour, %3 "
+                                                      "ajouté(s), %4 laissé(s) de côté.")
+                                           .arg(r.fusionnes.size())
+                                           .arg(r.misAJour)
+                                           .arg(r.ajoutes)
+                                           .arg(r.laissesDeCote.size()));
+    if (!r.laissesDeCote.isEmpty()) {
+        lignes << QString()
+               << QStringLiteral("Laissés de côté, parce que leur élève n'est pas dans le document (ils restent en "
+                                 ".bak) :");
+        AjouterListe(lignes, r.laissesDeCote);
+    }
     if (!r.nonFusionnes.isEmpty()) {
         lignes << QString() << QStringLiteral("%1 fichier(s) non fusionné(s) :").arg(r.nonFusionnes.size());
         QStringList raisons;
@@ -59,22 +71,14 @@ QString Resume(const RapportFusion &r)
 
 } // namespace
 
-CompteRendu FusionnerFichierEleve(Compet &c, const QString &chemin)
+namespace {
+
+// La fusion d'une lecture réussie : `nom` est le nom du fichier, pour les messages.
+CompteRendu FusionnerLecture(Compet &c, LectureGlobale lecture, const QString &nom, const OptionsFusion &options,
+                             SortFusion *sort)
 {
-    const QString nom = NomAffiche(chemin);
-    if (NomFichierInutilisable(chemin))
-        return CompteRendu::echec(
-            QStringLiteral("Le fichier « %1 » n'a pas été fusionné : son nom commence par un point.").arg(nom));
-
-    // Lu à part : un fichier refusé ne laisse rien dans le document.
-    Compet lu;
-    const CompteRendu lecture = ChargerFichierGlobal(lu, chemin);
-    if (!lecture)
-        return CompteRendu::echec(
-            lecture.message.isEmpty()
-                ? QStringLiteral("Le fichier « %1 » n'a pas pu être lu : il n'a pas été fusionné.").arg(nom)
-                : MessageDeFusion(lecture.message));
-
+    Document &lu = lecture.document;
+    const int nbLus = lu.NbEleves;
     Eleve e = std::move(lu.Eleves[lu.NbEleves]);
     int i = 0;
     for (int k = 1; k <= c.NbEleves; ++k) {
@@ -84,6 +88,11 @@ CompteRendu FusionnerFichierEleve(Compet &c, const QString &chemin)
             break;
         }
     }
+    if (i == 0 && options.seulementPresents) {
+        if (sort)
+            *sort = SortFusion::LaisseDeCote;
+        return {};
+    }
     if (i == 0 && c.Eleves.taille() >= MaxEleves)
         return CompteRendu::echec(
             QStringLiteral("Le fichier « %1 » n'a pas été fusionné : son élève, %2, n'est pas dans le document, "
@@ -91,38 +100,99 @@ CompteRendu FusionnerFichierEleve(Compet &c, const QString &chemin)
                 .arg(nom, e.NomComplet())
                 .arg(MaxEleves));
 
-    if (i > 0) {
-        // Le professeur a pu changer l'élève de classe depuis : sa classe l'emporte.
-        e.Classe = c.Eleves[i].Classe;
-        c.Eleves[i] = std::move(e);
+    // Les validations (« Maît. ») sont au professeur : celles du document
+    // restent, un fichier-élève ne les change jamais. Seul un fichier d'une
+    // autre année scolaire (la rentrée : les fichiers éclatés de l'an dernier)
+    // apporte les siennes, en plus de celles du document.
+    const auto anneeFichier = LireAnneeScolaire(lu.AnneeScolaire);
+    const auto anneeDocument = LireAnneeScolaire(c.AnneeScolaire);
+    const bool autreAnnee = anneeFichier && anneeDocument && anneeFichier->debut != anneeDocument->debut;
+    const bool present = i > 0;
+    if (present) {
+        Eleve &x = c.Eleves[i];
+        // Les coches de l'élève et leurs dates viennent de son fichier ; la
+        // classe, l'identité et les validations restent celles du document.
+        x.Acquis = std::move(e.Acquis);
+        x.DateAcquis = std::move(e.DateAcquis);
+        if (autreAnnee)
+            for (int j = 1; j <= MaxCompet; ++j)
+                if (EstOui(e.Maitrise[j]) && !EstOui(x.Maitrise[j]))
+                    x.Maitrise[j] = e.Maitrise[j];
     } else {
+        if (!autreAnnee)
+            for (QString &v : e.Maitrise)
+                v.clear();
         c.Eleves.ajouter(std::move(e));
         c.NbEleves = c.Eleves.taille();
         i = c.NbEleves;
     }
+    if (sort)
+        *sort = present ? SortFusion::MisAJour : SortFusion::Ajoute;
 
     // L'en-tête et les signatures restent ceux du document : à la rentrée, les
     // fichiers de l'an dernier fusionnés dans la nouvelle année ne doivent pas
     // y remettre l'ancienne année scolaire ni les anciennes signatures.
     // Les compétences gagnées sont vides chez les autres élèves : seuls les
-    // compteurs de l'élève fusionné, faits à la lecture sans référentiel, sont à refaire.
-    c.NbCompet = qMin(qMax(c.NbCompet, lu.NbCompet), MaxCompet);
+    // compteurs de l'élève fusionné sont à refaire.
+    c.NbCompet = qMin(qMax(c.NbCompet, lecture.nbCompet), MaxCompet);
     CalculerBilan(c, i);
     c.ClasseSession = c.Eleves[i].Classe;
     c.NomSession = c.Eleves[i].NomComplet();
 
-    CompteRendu cr;
     QStringList remarques;
-    if (!lecture.message.isEmpty())
-        remarques << lecture.message;
-    if (lu.NbEleves > 1)
+    if (!lecture.compteRendu.message.isEmpty())
+        remarques << MessageDeFusion(lecture.compteRendu.message);
+    if (nbLus > 1)
         remarques << QStringLiteral("Le fichier « %1 » contient %2 élèves, ce n'est pas un fichier-élève : seul le "
                                     "dernier, %3, a été fusionné.")
                          .arg(nom)
-                         .arg(lu.NbEleves)
+                         .arg(nbLus)
                          .arg(c.Eleves[i].NomComplet());
-    cr.message = remarques.join(u'\n');
-    return cr;
+    return CompteRendu::partiel(remarques.join(u'\n'));
+}
+
+// La lecture d'un fichier-élève, refusée avec un message qui parle de fusion ;
+// les messages nomment le fichier `nom` même quand on lit sa copie.
+LectureGlobale LireFichierEleve(const QString &chemin, const QString &nom)
+{
+    LectureGlobale lecture = LireFichierGlobal(chemin);
+    lecture.compteRendu.message.replace(NomAffiche(chemin), nom);
+    if (!lecture.compteRendu)
+        lecture.compteRendu = CompteRendu::echec(
+            lecture.compteRendu.message.isEmpty()
+                ? QStringLiteral("Le fichier « %1 » n'a pas pu être lu : il n'a pas été fusionné.").arg(nom)
+                : MessageDeFusion(lecture.compteRendu.message));
+    return lecture;
+}
+
+} // namespace
+
+CompteRendu FusionnerFichierEleve(Compet &c, const QString &chemin, const OptionsFusion &options, SortFusion *sort)
+{
+    const QString nom = NomAffiche(chemin);
+    if (NomFichierInutilisable(chemin))
+        return CompteRendu::echec(
+            QStringLiteral("Le fichier « %1 » n'a pas été fusionné : son nom commence par un point.").arg(nom));
+    // Lu à part : un fichier refusé ne laisse rien dans le document.
+    LectureGlobale lecture = LireFichierEleve(chemin, nom);
+    if (!lecture.compteRendu)
+        return lecture.compteRendu;
+    return FusionnerLecture(c, std::move(lecture), nom, options, sort);
+}
+
+bool FichiersDUneAutreAnnee(const Document &d, const QStringList &chemins)
+{
+    const auto annee = LireAnneeScolaire(d.AnneeScolaire);
+    if (!annee)
+        return false;
+    for (const QString &chemin : chemins) {
+        const LectureGlobale lu = LireFichierGlobal(chemin);
+        if (!lu.compteRendu)
+            continue;
+        if (const auto autre = LireAnneeScolaire(lu.document.AnneeScolaire); autre && autre->debut != annee->debut)
+            return true;
+    }
+    return false;
 }
 
 CompteRendu CopierEtVerifier(const QString &source, const QString &cible)
@@ -136,6 +206,9 @@ CompteRendu CopierEtVerifier(const QString &source, const QString &cible)
     if (entree.error() != QFileDevice::NoError)
         return CompteRendu::echec(QStringLiteral("Erreur de lecture de « %1 ».").arg(nomSource));
     entree.close();
+    // Une copie qui serait un lien écrirait ailleurs : le lien est remplacé par la copie.
+    if (QFileInfo(cible).isSymLink() && !QFile::remove(cible))
+        return CompteRendu::echec(QStringLiteral("« %1 » est un lien qui n'a pas pu être remplacé.").arg(nomCible));
     if (CompteRendu cr = EcrireFichierTexte(cible, octets); !cr)
         return cr;
     QFile relue(cible);
@@ -174,7 +247,8 @@ CompteRendu DeplacerEnSauvegarde(const QString &source, const QString &cible)
 }
 
 RapportFusion FusionnerFichiers(Compet &c, const QString &fichierGlobal, const QStringList &chemins,
-                                const std::function<void(int fait, int total)> &progression)
+                                const std::function<void(int fait, int total)> &progression,
+                                const OptionsFusion &options)
 {
     RapportFusion r;
     if (chemins.isEmpty())
@@ -207,44 +281,69 @@ RapportFusion FusionnerFichiers(Compet &c, const QString &fichierGlobal, const Q
         const QFileInfo info(chemin);
         const QString sauvegarde = CheminSauvegarde(chemin);
         auto refuser = [&](const QString &raison) { r.nonFusionnes.append({chemin, raison}); };
-        if (info.isFile()) {
-            if (info.canonicalFilePath() == globalCanonique) {
-                refuser(QStringLiteral("« %1 » est le fichier global ouvert : il n'est pas fusionné dans lui-même.")
-                            .arg(nom));
-                continue;
-            }
-            if (Cle(sauvegarde) == Cle(chemin)) {
-                refuser(QStringLiteral("Le fichier « %1 » n'a pas été fusionné : sa copie de sauvegarde porterait "
-                                       "son propre nom.")
-                            .arg(nom));
-                continue;
-            }
-            if (proteges.contains(Cle(sauvegarde))) {
-                refuser(QStringLiteral("Le fichier « %1 » n'a pas été fusionné : sa copie de sauvegarde « %2 » "
-                                       "remplacerait le fichier global, sa sauvegarde ou celle d'un fichier fusionné "
-                                       "juste avant.")
-                            .arg(nom, NomAffiche(sauvegarde)));
-                continue;
-            }
-        }
-        const CompteRendu fusion = FusionnerFichierEleve(c, chemin);
-        if (!fusion) {
-            refuser(fusion.message);
+        if (NomFichierInutilisable(chemin)) {
+            refuser(QStringLiteral("Le fichier « %1 » n'a pas été fusionné : son nom commence par un point.").arg(nom));
             continue;
         }
-        r.fusionnes.append(chemin);
-        if (!fusion.message.isEmpty())
-            r.avertissements.append(fusion.message);
+        if (!info.isFile()) {
+            refuser(QStringLiteral("Le fichier « %1 » est introuvable : il n'a pas été fusionné.").arg(nom));
+            continue;
+        }
+        if (info.canonicalFilePath() == globalCanonique) {
+            refuser(QStringLiteral("« %1 » est le fichier global ouvert : il n'est pas fusionné dans lui-même.")
+                        .arg(nom));
+            continue;
+        }
+        if (Cle(sauvegarde) == Cle(chemin)) {
+            refuser(QStringLiteral("Le fichier « %1 » n'a pas été fusionné : sa copie de sauvegarde porterait "
+                                   "son propre nom.")
+                        .arg(nom));
+            continue;
+        }
+        if (proteges.contains(Cle(sauvegarde))) {
+            refuser(QStringLiteral("Le fichier « %1 » n'a pas été fusionné : sa copie de sauvegarde « %2 » "
+                                   "remplacerait le fichier global, sa sauvegarde ou celle d'un fichier fusionné "
+                                   "juste avant.")
+                        .arg(nom, NomAffiche(sauvegarde)));
+            continue;
+        }
+        // Le fichier est d'abord mis de côté, puis fusionné depuis sa copie : un
+        // enregistrement de l'élève qui arrive entre les deux crée un nouveau
+        // fichier, fusionné la fois suivante, au lieu d'être renommé sans avoir été lu.
         if (CompteRendu deplace = DeplacerEnSauvegarde(chemin, sauvegarde); !deplace) {
-            r.avertissements.append(QStringLiteral("Le fichier « %1 » a été fusionné, mais sa copie de sauvegarde "
-                                                   "« %2 » a échoué : il reste en place. %3")
-                                        .arg(nom, NomAffiche(sauvegarde), deplace.message));
+            refuser(QStringLiteral("Le fichier « %1 » n'a pas été fusionné : il n'a pas pu être mis de côté sous "
+                                   "« %2 » (%3). Il reste en place, et sera fusionné la prochaine fois.")
+                        .arg(nom, NomAffiche(sauvegarde), deplace.message));
             continue;
         }
         proteges.insert(Cle(sauvegarde));
+        if (options.apresRenommage)
+            options.apresRenommage(chemin);
+        SortFusion sort = SortFusion::MisAJour;
+        LectureGlobale lecture = LireFichierEleve(sauvegarde, nom);
+        const CompteRendu fusion = lecture.compteRendu
+            ? FusionnerLecture(c, std::move(lecture), nom, options, &sort)
+            : lecture.compteRendu;
+        if (!fusion) {
+            // Le fichier reprend sa place, sauf si l'élève en a enregistré un autre depuis.
+            const bool remis = !QFileInfo::exists(chemin) && QFile::rename(sauvegarde, chemin);
+            refuser(remis ? fusion.message
+                          : fusion.message + QStringLiteral(" Il est gardé sous « %1 ».").arg(NomAffiche(sauvegarde)));
+            continue;
+        }
+        r.fusionnes.append(chemin);
+        switch (sort) {
+        case SortFusion::MisAJour: ++r.misAJour; break;
+        case SortFusion::Ajoute: ++r.ajoutes; break;
+        case SortFusion::LaisseDeCote: r.laissesDeCote.append(nom); break;
+        }
+        if (!fusion.message.isEmpty())
+            r.avertissements.append(fusion.message);
     }
     if (progression)
         progression(fait, int(chemins.size()));
     r.compteRendu.message = Resume(r);
+    if (!r.nonFusionnes.isEmpty())
+        r.compteRendu.issue = CompteRendu::Issue::Partiel;
     return r;
 }

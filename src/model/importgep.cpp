@@ -242,13 +242,13 @@ CompteRendu Lire(Importation &r, const Document &c, const QString &chemin)
             valeurs[k] = DecoderTexte(QByteArrayView(valeur), encodage);
         }
         if (premiere) {
-            code = NettoyerSaisie(valeurs[ETOCOD_AD]);
+            code = NettoyerChamp(valeurs[ETOCOD_AD]);
             premiere = false;
         }
         // Sans division (ou sans classe du tout), l'élève n'est dans aucune
         // classe ; une division faite de sauts de ligne ou de tabulations
         // non plus : nettoyée, elle ne serait qu'un blanc.
-        const QString classe = NettoyerSaisie(valeurs[DIVCOD]);
+        const QString classe = NettoyerChamp(valeurs[DIVCOD]);
         if (valeurs[DIVCOD] == SansClasse || classe.trimmed().isEmpty())
             continue;
         if (!EstDeLAnnee(valeurs[ELEMEFDD], valeurs[ELEMEFDF], annee))
@@ -259,9 +259,9 @@ CompteRendu Lire(Importation &r, const Document &c, const QString &chemin)
                              .arg(nom)
                              .arg(MaxEleves)
                              .arg(annee.texte()));
-        eleves.ajouter(NouvelEleve(classe, NettoyerSaisie(valeurs[ELENOM]),
-                                   NettoyerSaisie(valeurs[ELEPRE]),
-                                   NettoyerSaisie(DateNaissance(valeurs[ELEDATNAIS]))));
+        eleves.ajouter(NouvelEleve(classe, NettoyerChamp(valeurs[ELENOM]),
+                                   NettoyerChamp(valeurs[ELEPRE]),
+                                   NettoyerChamp(DateNaissance(valeurs[ELEDATNAIS]))));
     }
     if (eleves.estVide())
         return Refus(QStringLiteral("Le fichier GEP « %1 » ne compte aucun élève dans une classe pour l'année "
@@ -281,14 +281,11 @@ Importation LireGep(const QString &chemin, const Document &enCours)
     r.compteRendu = Lire(r, enCours, chemin);
     if (!r.compteRendu)
         r = Importation{r.compteRendu, {}, {}, {}};
+    TranslitererImportation(r);
     return r;
 }
 
 CompteRendu ImporterGep(Compet &c, const QString &chemin)
 {
-    Importation importation = LireGep(chemin, c);
-    CompteRendu cr = importation.compteRendu;
-    if (cr)
-        AppliquerImportation(c, std::move(importation));
-    return cr;
+    return ImporterSiReussie(c, LireGep(chemin, c));
 }

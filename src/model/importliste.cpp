@@ -269,8 +269,8 @@ Importation ImporterSelonIntitules(const QString &chemin, const std::vector<QByt
         if (eleves.taille() == MaxEleves)
             return TropDEleves(chemin);
         // Un « ; » entre guillemets décalerait les champs du fichier global.
-        eleves.ajouter(NouvelEleve(NettoyerSaisie(classe), NettoyerSaisie(nom), NettoyerSaisie(prenom),
-                                   NettoyerSaisie(dates.lire(champ(champs, col[ColNaissance]), k + 1, nom, prenom))));
+        eleves.ajouter(NouvelEleve(NettoyerChamp(classe), NettoyerChamp(nom), NettoyerChamp(prenom),
+                                   NettoyerChamp(dates.lire(champ(champs, col[ColNaissance]), k + 1, nom, prenom))));
     }
 
     QString remarque;
@@ -290,7 +290,20 @@ Importation ImporterSelonIntitules(const QString &chemin, const std::vector<QByt
 
 } // namespace
 
+namespace {
+Importation LireListeBrute(const QString &chemin);
+} // namespace
+
 Importation LireListe(const QString &chemin)
+{
+    Importation r = LireListeBrute(chemin);
+    TranslitererImportation(r);
+    return r;
+}
+
+namespace {
+
+Importation LireListeBrute(const QString &chemin)
 {
     const QString extension = QFileInfo(chemin).suffix().toLower();
     if (extension != QStringLiteral("csv") && extension != QStringLiteral("txt"))
@@ -368,8 +381,8 @@ Importation LireListe(const QString &chemin)
         if (eleves.taille() == MaxEleves)
             return TropDEleves(chemin);
         // Un « ; » dans un champ d'une liste à tabulations décalerait le fichier global.
-        eleves.ajouter(NouvelEleve(NettoyerSaisie(champs[0]), NettoyerSaisie(champs[1]), NettoyerSaisie(champs[2]),
-                                   NettoyerSaisie(dates.lire(champs[3], k + 1, champs[1], champs[2]))));
+        eleves.ajouter(NouvelEleve(NettoyerChamp(champs[0]), NettoyerChamp(champs[1]), NettoyerChamp(champs[2]),
+                                   NettoyerChamp(dates.lire(champs[3], k + 1, champs[1], champs[2]))));
     }
 
     QString remarque;
@@ -389,11 +402,9 @@ Importation LireListe(const QString &chemin)
                     dates.remarque(chemin, remarque));
 }
 
+} // namespace
+
 CompteRendu ImporterListe(Compet &c, const QString &chemin)
 {
-    Importation importation = LireListe(chemin);
-    CompteRendu cr = importation.compteRendu;
-    if (cr)
-        AppliquerImportation(c, std::move(importation));
-    return cr;
+    return ImporterSiReussie(c, LireListe(chemin));
 }

@@ -643,9 +643,9 @@ CompteRendu Assembler(Importation &r, ExportLu &lu, const QString &nom, QDate jo
         if (classe == lu.classes.cend() || !Present(e, jour))
             continue;
         const QString &famille = e.nomDeFamille.isEmpty() ? e.nomAncien : e.nomDeFamille;
-        retenus.push_back(NouvelEleve(NettoyerSaisie(*classe),
-                                      NettoyerSaisie(e.nomUsage.isEmpty() ? famille : e.nomUsage),
-                                      NettoyerSaisie(e.prenom), NettoyerSaisie(FormaterDate(e.naissance))));
+        retenus.push_back(NouvelEleve(NettoyerChamp(*classe),
+                                      NettoyerChamp(e.nomUsage.isEmpty() ? famille : e.nomUsage),
+                                      NettoyerChamp(e.prenom), NettoyerChamp(FormaterDate(e.naissance))));
         clesClasse.push_back(collateur.sortKey(retenus.back().Classe));
         clesNom.push_back(collateur.sortKey(retenus.back().Nom));
         clesPrenom.push_back(collateur.sortKey(retenus.back().Prenom));
@@ -671,7 +671,7 @@ CompteRendu Assembler(Importation &r, ExportLu &lu, const QString &nom, QDate jo
         eleves.ajouter(std::move(retenus[k]));
 
     if (!lu.uaj.isEmpty())
-        r.code = NettoyerSaisie(lu.uaj);
+        r.code = NettoyerChamp(lu.uaj);
     // « 0366 » se lirait 366, que l'en-tête écrirait « 366/367 » et que plus
     // rien ne relirait comme une année : seule une année de quatre chiffres
     // significatifs est prise.
@@ -730,6 +730,7 @@ Importation Resultat(Importation r, CompteRendu cr)
     if (!cr)
         r = Importation{};
     r.compteRendu = std::move(cr);
+    TranslitererImportation(r);
     return r;
 }
 
@@ -757,9 +758,5 @@ Importation LireSiecle(const QString &chemin, QDate jour)
 
 CompteRendu ImporterSiecle(Compet &c, const QString &chemin, QDate jour)
 {
-    Importation importation = LireSiecle(chemin, jour);
-    CompteRendu cr = importation.compteRendu;
-    if (cr)
-        AppliquerImportation(c, std::move(importation));
-    return cr;
+    return ImporterSiReussie(c, LireSiecle(chemin, jour));
 }

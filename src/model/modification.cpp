@@ -12,7 +12,6 @@ constexpr QString Document::*ChampsEnTete[] = {
     &Document::AnneeScolaire, &Document::DateSaisie, &Document::NomProf,
     &Document::DisciplineProf, &Document::NomPrincipal, &Document::DatePrincipal,
 };
-constexpr int NbChampsEnTete = int(std::size(ChampsEnTete));
 // Les quatre premiers sont aussi des réglages.
 constexpr int NbChampsReglages = 4;
 constexpr int PremiereSignature = 5;
@@ -91,22 +90,23 @@ Eleve Modification::fiche(quint32 k) const
     return e;
 }
 
-void Modification::noterInsertion(int position, const Eleve &eleve)
+void Modification::noterFicheEntiere(Genre genre, int position, const Eleve &eleve)
 {
     Pas p{};
-    p.genre = quint8(Genre::Insertion);
+    p.genre = quint8(genre);
     p.eleve = quint16(position);
     p.avant = p.apres = noterFiche(eleve);
     pas_.push_back(p);
 }
 
+void Modification::noterInsertion(int position, const Eleve &eleve)
+{
+    noterFicheEntiere(Genre::Insertion, position, eleve);
+}
+
 void Modification::noterSuppression(int position, const Eleve &eleve)
 {
-    Pas p{};
-    p.genre = quint8(Genre::Suppression);
-    p.eleve = quint16(position);
-    p.avant = p.apres = noterFiche(eleve);
-    pas_.push_back(p);
+    noterFicheEntiere(Genre::Suppression, position, eleve);
 }
 
 void Modification::noterRemplacement(int position, const Eleve &avant, const Eleve &apres)

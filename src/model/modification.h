@@ -90,6 +90,7 @@ private:
 
     quint32 rang(const QString &texte);
     quint32 noterFiche(const Eleve &e);
+    void noterFicheEntiere(Genre genre, int position, const Eleve &eleve);
     Eleve fiche(quint32 k) const;
     void appliquer(Compet &c, const Pas &pas, bool refaire) const;
 

@@ -514,18 +514,16 @@ void frmDem2::OKEleve()
     session.NomSession = cmbNomEleve->currentText();
     session.DateSession = txtDateNaissance->text();
     // La classe n'entre pas dans la recherche : le premier homonyme né ce jour-là l'emporte.
-    const bool trouve = std::any_of(c.Eleves.begin(), c.Eleves.end(), [this](const Eleve &e) {
-        return e.NomComplet() == c.NomSession && e.DateNaissance == c.DateSession;
-    });
-    if (!trouve) {
+    const int fiche = FicheDeSession(c, c.NomSession, c.DateSession);
+    if (fiche == 0) {
         // Aucun message : un élève ne doit pas pouvoir sonder les dates de ses camarades.
         emit finProgramme();
         return;
     }
-    // Un nom de classe ou d'élève qui sortirait du dossier ne donne aucun
-    // fichier-élève : l'espace de l'élève repartira du fichier global.
-    const CheminEleve fichier =
-        CheminFichierEleve(QFileInfo(c.NomFichier).absolutePath(), c.ClasseSession, c.NomSession, QStringLiteral("b2i"));
+    // Le fichier-élève de cette fiche, dans le dossier de sa classe : le même
+    // nom que l'éclatement et l'enregistrement de l'élève lui donnent.
+    const CheminEleve fichier = CheminFichierEleve(QFileInfo(c.NomFichier).absolutePath(), c.Eleves[fiche].Classe,
+                                                   NomFichierEleve(c, fiche), c.ExtFichier);
     session.FichierEleve = fichier.valide() ? fichier.chemin : QString();
     emit sessionEleve();
 }

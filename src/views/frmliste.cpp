@@ -1,6 +1,7 @@
 #include "views/frmliste.h"
 
 #include "commun/nommer.h"
+#include "model/cheminseleve.h"
 #include "model/compet.h"
 
 #include <QLabel>
@@ -109,15 +110,4 @@ TravailImpression frmListe::travail()
 QString frmListe::nomPdf() const
 {
     return NomDeFichierSur(QStringLiteral("Liste ") + classe_) + QStringLiteral(".pdf");
-}
-
-QString NomDeFichierSur(const QString &nom)
-{
-    QString sur;
-    for (QChar car : nom)
-        sur += (car.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(car)) ? QChar(u'_') : car;
-    sur = sur.trimmed();
-    while (sur.startsWith(u'.'))
-        sur.remove(0, 1);
-    return sur.isEmpty() ? QStringLiteral("Tessera") : sur;
 }

@@ -40,6 +40,3 @@ private:
     QString classe_;
     PaginationListe pagination_;
 };
-
-// Un nom de fichier sans caractère interdit, tiré d'un nom de classe ou d'élève.
-QString NomDeFichierSur(const QString &nom);

@@ -3,6 +3,7 @@
 #include "commun/dialogues.h"
 #include "commun/dossiers.h"
 #include "commun/nommer.h"
+#include "model/cheminseleve.h"
 #include "model/compet.h"
 #include "model/document.h"
 #include "model/documentouvert.h"

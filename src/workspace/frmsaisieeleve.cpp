@@ -19,6 +19,7 @@
 #include "views/frmlivret.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -182,27 +183,61 @@ QString frmSaisieEleve::fichierAffiche() const
 
 bool frmSaisieEleve::enregistrer()
 {
-    // À côté du fichier global ; sans lui, dans un dossier où l'on peut écrire.
-    const QString dossier = c_.NomFichier.isEmpty() ? DossierPropose(QString()) : QFileInfo(c_.NomFichier).absolutePath();
-    const CheminEleve cible = PreparerFichierEleve(dossier, c_.ClasseSession, c_.NomSession, c_.ExtFichier);
-    if (!cible.valide()) {
+    const int i = eleveConnecte();
+    if (i < 1) {
         dialogues_.information(this, Titre,
-                               QStringLiteral("Ton fichier personnel n'a pas été enregistré : %1.").arg(cible.refus),
+                               QStringLiteral("Ton nom n'est pas dans le fichier : il n'y a rien à enregistrer."),
                                Icone::Critique);
         return false;
     }
-    CompteRendu cr;
+    // À côté du fichier global ; sans lui, dans un dossier où l'on peut écrire.
+    const QString dossier = c_.NomFichier.isEmpty() ? DossierPropose(QString()) : QFileInfo(c_.NomFichier).absolutePath();
+    const QString classe = c_.Eleves[i].Classe;
+    const QString nom = NomFichierEleve(c_, i);
+    // Le dossier de la classe d'abord ; s'il refuse (protégé, lien, disque),
+    // le dossier du fichier global, où la recherche de la fusion le trouve
+    // aussi ; enfin le dossier de Tessera de ce compte. Les coches ne se
+    // perdent jamais sans que l'élève le sache.
+    const QString secours = NomDeFichierSur(QStringLiteral("Secours - %1 - %2").arg(classe, nom)) + u'.' + c_.ExtFichier;
+    QStringList refus;
+    QString ecrit;
     {
         CurseurOccupe occupe;
-        // La fiche que montre la session, homonymes départagés par la date de naissance.
-        cr = document_.enregistrerFichierEleve(eleveConnecte(), cible.chemin);
+        const CheminEleve cible = PreparerFichierEleve(dossier, classe, nom, c_.ExtFichier);
+        const QStringList essais = {cible.valide() ? cible.chemin : QString(), QDir(dossier).filePath(secours),
+                                    QDir(DossierSecoursEleves()).filePath(secours)};
+        if (!cible.valide())
+            refus << cible.refus;
+        for (const QString &chemin : essais) {
+            if (chemin.isEmpty())
+                continue;
+            QDir().mkpath(QFileInfo(chemin).absolutePath());
+            // La fiche que montre la session, homonymes départagés par la date de naissance.
+            const CompteRendu cr = document_.enregistrerFichierEleve(i, chemin);
+            if (cr) {
+                ecrit = chemin;
+                break;
+            }
+            refus << cr.message;
+        }
     }
-    if (!cr) {
+    if (ecrit.isEmpty()) {
         // Rien n'est perdu : les coches restent dans la fenêtre, à enregistrer.
-        dialogues_.information(this, Titre, cr.message, Icone::Critique);
+        dialogues_.information(this, Titre,
+                               QStringLiteral("Ton fichier personnel n'a pas été enregistré : %1\r\nTes coches "
+                                              "restent dans la fenêtre : préviens ton professeur avant de quitter.")
+                                   .arg(refus.join(QStringLiteral("\r\n"))),
+                               Icone::Critique);
         return false;
     }
-    document_.programme().FichierEleve = cible.chemin;
+    if (!refus.isEmpty())
+        dialogues_.information(this, Titre,
+                               QStringLiteral("Ton fichier personnel n'a pas pu être enregistré dans le dossier de ta "
+                                              "classe (%1).\r\nTes coches sont gardées dans « %2 » : préviens ton "
+                                              "professeur.")
+                                   .arg(refus.first(), QDir::toNativeSeparators(ecrit)),
+                               Icone::Avertissement);
+    document_.programme().FichierEleve = ecrit;
     fixerTitre();
     return true;
 }

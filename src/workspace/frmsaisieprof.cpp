@@ -390,7 +390,8 @@ void frmSaisieProf::fusionner()
         return;
     }
     cacherFiche();
-    const QStringList fichiers = frmFusion::choisirFichiers(this, c_, dialogues_);
+    const frmFusion::Choix choix = frmFusion::choisirFichiers(this, c_, dialogues_);
+    const QStringList &fichiers = choix.fichiers;
     // Le fichier global est sauvegardé tel qu'il est sur le disque : on
     // propose d'abord d'y mettre les changements en cours. « Annuler » arrête
     // la fusion ; « Non » la fait sur le document tel qu'il est.
@@ -405,8 +406,10 @@ void frmSaisieProf::fusionner()
         const QString global = c_.NomFichier;
         classeVoulue_ = classeAffichee();
         document_.transformer([&](Compet &c) {
-            rapport = FusionnerFichiers(c, global, fichiers, avancement.rappel());
-            return !rapport.fusionnes.isEmpty();
+            OptionsFusion options;
+            options.seulementPresents = choix.seulementPresents;
+            rapport = FusionnerFichiers(c, global, fichiers, avancement.rappel(), options);
+            return rapport.misAJour + rapport.ajoutes > 0;
         });
     }
     if (!rapport.compteRendu.message.isEmpty())

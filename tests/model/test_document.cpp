@@ -90,6 +90,48 @@ private slots:
         QCOMPARE(DecoderTexte(QByteArray("\xEF\xBB\xBF\xC3\xA9t\xC3\xA9")), u"été"_qs);
     }
 
+    // Les fichiers sont en Windows-1252 : un caractère qu'il n'a pas prend sa
+    // forme la plus proche, plutôt que « ? ».
+    void versWindows1252_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QString>("ramene");
+        QTest::newRow("vietnamien") << u"NGUYỄN Thảo"_qs << u"NGUYEN Thao"_qs;
+        QTest::newRow("polonais") << u"Łukasz WŁODARCZYK"_qs << u"Lukasz WLODARCZYK"_qs;
+        QTest::newRow("croate, roumain") << u"Đurđica Ștefănescu"_qs << u"Durdica Stefanescu"_qs;
+        QTest::newRow("turc") << u"Iğdır ışık"_qs << u"Igdir isik"_qs;
+        QTest::newRow("ligature") << u"ﬁn"_qs << u"fin"_qs;
+        QTest::newRow("français intact") << u"Œuvre Müller Ça € «»"_qs << u"Œuvre Müller Ça € «»"_qs;
+        QTest::newRow("grec, sans lettre latine") << u"Σοφία"_qs << u"?????"_qs;
+        QTest::newRow("hors du plan de base") << u"École 🏫"_qs << u"École ?"_qs;
+    }
+    void versWindows1252()
+    {
+        QFETCH(QString, texte);
+        QFETCH(QString, ramene);
+        QCOMPARE(VersWindows1252(texte), ramene);
+        bool perte = false;
+        EncoderTexte(VersWindows1252(texte), &perte);
+        QVERIFY(!perte);  // plus rien à perdre en écrivant
+        // À la saisie de même, « ; » compris.
+        QCOMPARE(NettoyerSaisie(texte + u";x"_qs), ramene + u",x"_qs);
+    }
+
+    // Importés, les noms sont ramenés à Windows-1252, et le compte rendu dit lesquels.
+    void importTranslittere()
+    {
+        Compet c;
+        const QByteArray octets = u"Classe;Nom;Prénom;Date de naissance\r\n6A;NGUYỄN;Thảo;05/03/2015\r\n"
+                                  u"6A;MARTIN;Loïc;01/02/2015\r\n"_qs.toUtf8();
+        const CompteRendu cr = ImporterListe(c, EcrireFichierTest(dossier_, u"u.csv"_qs, octets));
+        QCOMPARE(cr.issue, CompteRendu::Issue::Partiel);
+        QCOMPARE(c.Eleves[1].NomComplet(), u"NGUYEN Thao"_qs);
+        QCOMPARE(c.Eleves[2].NomComplet(), u"MARTIN Loïc"_qs);
+        QVERIFY2(cr.message.contains(u"1 élève(s)"_qs) && cr.message.contains(u"NGUYỄN Thảo devient NGUYEN Thao"_qs),
+                 qPrintable(cr.message));
+        QVERIFY(!cr.message.contains(u"MARTIN"_qs));
+    }
+
     void importListe_data()
     {
         QTest::addColumn<QString>("nom");

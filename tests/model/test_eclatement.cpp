@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+#include <unistd.h>
+
 #include <QDirIterator>
 #include <QFileInfo>
 
@@ -141,43 +143,74 @@ private slots:
         QCOMPARE(LireFichierTest(f), FichierDeSession(c, 1, racine_.path()));
     }
 
-    // Une classe ou un nom qui sortirait du dossier choisi, ou que le disque
-    // refuse, n'est pas écrit ; tous les autres élèves le sont.
-    void nomsRefuses_data()
+    // Une classe ou un nom est une donnée, jamais un chemin : les caractères
+    // qu'aucun système de fichiers n'accepte deviennent « _ », et le fichier
+    // s'écrit dans le dossier choisi, à un nom que la session de l'élève
+    // trouve aussi (même fonction).
+    void nomsSurs_data()
     {
         QTest::addColumn<QString>("classe");
         QTest::addColumn<QString>("nom");
         QTest::addColumn<QString>("prenom");
-        QTest::addColumn<QString>("extrait");
-        QTest::newRow("classe remontant") << u"../dehors"_qs << u"X"_qs << u"Y"_qs << u"« / »"_qs;
-        QTest::newRow("classe ..") << u".."_qs << u"X"_qs << u"Y"_qs << u"dossier existant"_qs;
-        QTest::newRow("classe .") << u"."_qs << u"X"_qs << u"Y"_qs << u"dossier existant"_qs;
-        QTest::newRow("classe absolue") << u"/tmp"_qs << u"X"_qs << u"Y"_qs << u"« / »"_qs;
-        QTest::newRow("classe à barre inverse") << u"6\\A"_qs << u"X"_qs << u"Y"_qs << u"« \\ »"_qs;
-        QTest::newRow("classe cachée") << u".6A"_qs << u"X"_qs << u"Y"_qs << u"point"_qs;
-        QTest::newRow("classe vide") << QString() << u"X"_qs << u"Y"_qs << u"vide"_qs;
-        QTest::newRow("classe de blancs") << u"   "_qs << u"X"_qs << u"Y"_qs << u"vide"_qs;
-        QTest::newRow("classe à tabulation") << u"6\tA"_qs << u"X"_qs << u"Y"_qs << u"contrôle"_qs;
-        QTest::newRow("nom remontant") << u"6A"_qs << u"../../X"_qs << u"Y"_qs << u"« / »"_qs;
-        QTest::newRow("nom caché") << u"6A"_qs << u".X"_qs << u"Y"_qs << u"point"_qs;
-        QTest::newRow("nom vide") << u"6A"_qs << QString() << QString() << u"vide"_qs;
-        QTest::newRow("prénom à saut de ligne") << u"6A"_qs << u"X"_qs << u"Y\nZ"_qs << u"contrôle"_qs;
-        QTest::newRow("caractère nul") << u"6A"_qs << u"X"_qs << QString(QChar(0)) << u"contrôle"_qs;
-        QTest::newRow("nom trop long") << u"6A"_qs << QString(300, u'é') << u"Y"_qs << u"trop long"_qs;
-        // Le dossier de la classe existe déjà, mais c'est un fichier.
-        QTest::newRow("classe qui est un fichier") << u"fichier"_qs << u"X"_qs << u"Y"_qs
-                                                   << u"n'est pas un dossier"_qs;
+        QTest::addColumn<QString>("fichier");  // sous le dossier choisi
+        QTest::newRow("classe remontant") << u"../dehors"_qs << u"X"_qs << u"Y"_qs << u"_._dehors/X Y.b2i"_qs;
+        QTest::newRow("classe ..") << u".."_qs << u"X"_qs << u"Y"_qs << u"_./X Y.b2i"_qs;
+        QTest::newRow("classe .") << u"."_qs << u"X"_qs << u"Y"_qs << u"_/X Y.b2i"_qs;
+        QTest::newRow("classe absolue") << u"/tmp"_qs << u"X"_qs << u"Y"_qs << u"_tmp/X Y.b2i"_qs;
+        QTest::newRow("classe 5/3") << u"5/3"_qs << u"X"_qs << u"Y"_qs << u"5_3/X Y.b2i"_qs;
+        QTest::newRow("classe à barre inverse") << u"6\\A"_qs << u"X"_qs << u"Y"_qs << u"6_A/X Y.b2i"_qs;
+        QTest::newRow("classe cachée") << u".6A"_qs << u"X"_qs << u"Y"_qs << u"_6A/X Y.b2i"_qs;
+        QTest::newRow("classe vide") << QString() << u"X"_qs << u"Y"_qs << u"_/X Y.b2i"_qs;
+        QTest::newRow("classe de blancs") << u"   "_qs << u"X"_qs << u"Y"_qs << u"_/X Y.b2i"_qs;
+        QTest::newRow("classe à tabulation") << u"6\tA"_qs << u"X"_qs << u"Y"_qs << u"6_A/X Y.b2i"_qs;
+        QTest::newRow("nom remontant") << u"6A"_qs << u"../../X"_qs << u"Y"_qs << u"6A/_._.._X Y.b2i"_qs;
+        QTest::newRow("nom AL/HASSAN") << u"6A"_qs << u"AL/HASSAN"_qs << u"Y"_qs << u"6A/AL_HASSAN Y.b2i"_qs;
+        QTest::newRow("nom caché") << u"6A"_qs << u".X"_qs << u"Y"_qs << u"6A/_X Y.b2i"_qs;
+        QTest::newRow("nom vide") << u"6A"_qs << QString() << QString() << u"6A/_.b2i"_qs;
+        QTest::newRow("caractères Windows") << u"6A"_qs << u"A:B*C?D\"E<F>G|H"_qs << u"Y"_qs
+                                            << u"6A/A_B_C_D_E_F_G_H Y.b2i"_qs;
+        QTest::newRow("prénom à saut de ligne") << u"6A"_qs << u"X"_qs << u"Y\nZ"_qs << u"6A/X Y_Z.b2i"_qs;
+        QTest::newRow("caractère nul") << u"6A"_qs << u"X"_qs << QString(QChar(0)) << u"6A/X _.b2i"_qs;
     }
-    void nomsRefuses()
+    void nomsSurs()
     {
         QFETCH(QString, classe);
         QFETCH(QString, nom);
         QFETCH(QString, prenom);
-        QFETCH(QString, extrait);
-        EcrireFichierTest(racine_, u"choisi/fichier"_qs, "x");
-        // Deux élèves par classe suffisent : chaque fichier est écrit sur le disque.
+        QFETCH(QString, fichier);
         Compet c = Document3Classes(2);
         c.Eleves.inserer(2, NouvelEleve(classe, nom, prenom, QString()));
+        c.NbEleves = c.Eleves.taille();
+        const RapportEclatement r = EclaterFichierGlobal(c, dossier_);
+        QVERIFY2(r.compteRendu.reussi(), qPrintable(r.compteRendu.message));
+        QCOMPARE(r.fichiers.size(), 7);
+        QCOMPARE(r.fichiers[1], QDir(dossier_).filePath(fichier));
+        // Rien hors du dossier choisi.
+        QCOMPARE(QDir(racine_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{u"choisi"_qs});
+        // Le même chemin que celui de la session de l'élève.
+        QCOMPARE(CheminFichierEleve(dossier_, classe, NomFichierEleve(c, 2), u"b2i"_qs).chemin,
+                 QDir(dossier_).filePath(fichier));
+    }
+
+    // Un nom très long est coupé, pas refusé ; une classe qui est un fichier,
+    // ou un lien vers un autre dossier, n'est pas écrite (jamais à travers un lien).
+    void dossiersRefuses_data()
+    {
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<QString>("extrait");
+        QTest::newRow("classe qui est un fichier") << u"fichier"_qs << u"n'est pas un dossier"_qs;
+        QTest::newRow("classe qui est un lien") << u"lien"_qs << u"lien symbolique"_qs;
+    }
+    void dossiersRefuses()
+    {
+        QFETCH(QString, classe);
+        QFETCH(QString, extrait);
+        EcrireFichierTest(racine_, u"choisi/fichier"_qs, "x");
+        QDir(racine_.path()).mkpath(u"ailleurs"_qs);
+        QVERIFY(QFile::link(QDir(racine_.path()).filePath(u"ailleurs"_qs), QDir(dossier_).filePath(u"lien"_qs)));
+        Compet c = Document3Classes(2);
+        c.Eleves.inserer(2, NouvelEleve(classe, u"X"_qs, u"Y"_qs, QString()));
         c.NbEleves = c.Eleves.taille();
         const RapportEclatement r = EclaterFichierGlobal(c, dossier_);
         QVERIFY(!r.compteRendu.reussi());
@@ -185,17 +218,34 @@ private slots:
         QCOMPARE(r.nonEcrits.size(), 1);
         QCOMPARE(r.nonEcrits[0].eleve, 2);
         QVERIFY2(r.nonEcrits[0].raison.contains(extrait), qPrintable(r.nonEcrits[0].raison));
-        const QString &m = r.compteRendu.message;
-        QVERIFY2(m.contains(u"1 élève(s) non écrit(s) :"_qs), qPrintable(m));
-        QVERIFY2(m.contains(extrait), qPrintable(m));
-        // Rien hors du dossier choisi, rien d'autre que les trois classes dedans.
-        QCOMPARE(QDir(racine_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-                 QStringList{u"choisi"_qs});
-        QCOMPARE(Contenu(dossier_).size(), 10);
+        QVERIFY2(r.compteRendu.message.contains(u"1 élève(s) non écrit(s) :"_qs), qPrintable(r.compteRendu.message));
+        QVERIFY(QDir(racine_.path()).entryList({u"*"_qs}, QDir::Files | QDir::Hidden).isEmpty());
+        QVERIFY(QDir(QDir(racine_.path()).filePath(u"ailleurs"_qs)).isEmpty());
+        // Le nom très long : coupé à 200 octets, écrit.
+        Compet d = Document3Classes(1);
+        d.Eleves[1].Nom = QString(300, u'é');
+        const RapportEclatement long_ = EclaterFichierGlobal(d, dossier_);
+        QVERIFY2(long_.compteRendu.reussi(), qPrintable(long_.compteRendu.message));
+        QVERIFY(QFile::encodeName(QFileInfo(long_.fichiers[0]).completeBaseName()).size() <= 200);
     }
 
-    // Deux élèves de même nom dans la même classe : un seul fichier, celui du
-    // second, et le rapport le dit. Dans deux classes : deux fichiers.
+    // Un éclatement interrompu (arrêt brutal) laisse des temporaires cachés :
+    // le suivant les ôte, sans toucher à ceux d'un programme encore en vie.
+    void temporairesAbandonnes()
+    {
+        Compet c = Document3Classes(1);
+        QDir(dossier_).mkpath(u"6A"_qs);
+        const QString mort = QDir(dossier_).filePath(u"6A/.NOM1 Prénom.b2i.tessera-999999-0"_qs);
+        const QString vivant = QDir(dossier_).filePath(u"6A/.NOM1 Prénom.b2i.tessera-%1-0"_qs.arg(::getppid()));
+        EcrireFichierTest(racine_, QDir(racine_.path()).relativeFilePath(mort), "coupé");
+        EcrireFichierTest(racine_, QDir(racine_.path()).relativeFilePath(vivant), "en cours");
+        QVERIFY(EclaterFichierGlobal(c, dossier_).compteRendu.reussi());
+        QVERIFY(!QFileInfo::exists(mort));
+        QVERIFY(QFileInfo::exists(vivant));
+    }
+
+    // Deux élèves de même nom dans la même classe : chacun son fichier, la date
+    // de naissance les départage ; dans deux classes, le nom seul suffit.
     void homonymes()
     {
         Compet c = Document3Classes();
@@ -203,26 +253,16 @@ private slots:
         double1.Acquis[4] = Oui;
         c.Eleves.ajouter(double1);
         c.NbEleves = c.Eleves.taille();
+        c.Eleves[1].DateNaissance = u"02/02/2012"_qs;
         const RapportEclatement r = EclaterFichierGlobal(c, dossier_);
-        QCOMPARE(r.fichiers.size(), 30);
-        QCOMPARE(r.remplaces.size(), 1);
-        QVERIFY2(r.remplaces[0].contains(u"n° 1 et 31"_qs), qPrintable(r.remplaces[0]));
-        QVERIFY(r.compteRendu.message.contains(u"NOM1 Prénom"_qs));
-        Compet relu;
-        QVERIFY(ChargerFichierGlobal(relu, QDir(dossier_).filePath(u"6A/NOM1 Prénom.b2i"_qs)));
-        QCOMPARE(relu.Eleves[1].DateNaissance, u"01/01/2013"_qs);
+        QCOMPARE(r.fichiers.size(), 31);
+        QVERIFY(r.remplaces.isEmpty());
+        Compet premier, second;
+        QVERIFY(ChargerFichierGlobal(premier, QDir(dossier_).filePath(u"6A/NOM1 Prénom (02-02-2012).b2i"_qs)));
+        QVERIFY(ChargerFichierGlobal(second, QDir(dossier_).filePath(u"6A/NOM1 Prénom (01-01-2013).b2i"_qs)));
+        QCOMPARE(second.Eleves[1].Acquis[4], Oui);
+        QVERIFY(premier.Eleves[1].Acquis[4].isEmpty());
         QVERIFY(QFileInfo::exists(QDir(dossier_).filePath(u"5B/NOM1 Prénom.b2i"_qs)));
-    }
-
-    void dossierAbsent()
-    {
-        const Compet c = Document3Classes();
-        const QString absent = QDir(racine_.path()).filePath(u"absent"_qs);
-        const RapportEclatement r = EclaterFichierGlobal(c, absent);
-        QVERIFY(!r.compteRendu.reussi());
-        QVERIFY(r.compteRendu.message.contains(u"n'existe pas"_qs));
-        QVERIFY(!QFileInfo::exists(absent));
-        QVERIFY(!EclaterFichierGlobal(c, QString()).compteRendu.reussi());
     }
 
     void cheminFichierEleve_data()
@@ -241,7 +281,9 @@ private slots:
         QTest::newRow("sans dossier") << QString() << u"3A"_qs << u"DUPONT Marie"_qs << u"b2i"_qs << QString();
         QTest::newRow("extension chemin") << u"/srv"_qs << u"3A"_qs << u"DUPONT Marie"_qs << u"/../x"_qs
                                           << QString();
-        QTest::newRow("nom blanc") << u"/srv"_qs << u"3A"_qs << u" "_qs << u"b2i"_qs << QString();
+        QTest::newRow("nom blanc") << u"/srv"_qs << u"3A"_qs << u" "_qs << u"b2i"_qs << u"/srv/3A/_.b2i"_qs;
+        QTest::newRow("classe 5/3") << u"/srv"_qs << u"5/3"_qs << u"DUPONT Marie"_qs << u"b2i"_qs
+                                    << u"/srv/5_3/DUPONT Marie.b2i"_qs;
     }
     void cheminFichierEleve()
     {

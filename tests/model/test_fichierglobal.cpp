@@ -489,6 +489,11 @@ private slots:
         QTest::newRow("un dossier") << dossier_.path();
         QTest::newRow("sous un fichier") << fichier + u"/x.b2i"_qs;
         QTest::newRow("nom commençant par un point") << QDir(dossier_.path()).filePath(u".nouveau.b2i"_qs);
+        // Un fichier qui est un lien vers un autre : on n'écrit jamais à travers.
+        const QString lien = QDir(dossier_.path()).filePath(u"lien.b2i"_qs);
+        QFile::remove(lien);
+        QFile::link(fichier, lien);
+        QTest::newRow("lien symbolique") << lien;
     }
 
     void ecritureRefusee()
@@ -498,7 +503,8 @@ private slots:
         const CompteRendu cr = EcrireFichierGlobal(c, chemin);
         QVERIFY(!cr.reussi());
         QVERIFY(!cr.message.isEmpty());
-        QVERIFY(!QFileInfo(chemin).isFile());
+        QVERIFY(!QFileInfo(chemin).isFile() || QFileInfo(chemin).isSymLink());
+        // Le fichier que le lien désigne est intact.
         QCOMPARE(LireFichierTest(QDir(dossier_.path()).filePath(u"simple.txt"_qs)),
                  QByteArray("je suis un fichier"));
     }

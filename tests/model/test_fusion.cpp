@@ -150,12 +150,13 @@ private slots:
         QCOMPARE(e.Classe, u"5B"_qs);
         QCOMPARE(e.Acquis[1], Oui);
         QCOMPARE(e.DateAcquis[2], u"02/10/26"_qs);
-        // Tout vient du fichier, y compris ce qui y est vide.
-        QCOMPARE(e.Maitrise[2], QString());
+        // Les coches viennent du fichier, y compris ce qui y est vide ; les
+        // validations restent celles du professeur.
+        QCOMPARE(e.Maitrise[2], Oui);
         QCOMPARE(e.Acquis[4], QString());
         // Compteurs refaits avec le référentiel du document : la 3e ne compte pas.
         QCOMPARE(e.NbAcquis, 2);
-        QCOMPARE(e.NbMaitrise, 0);
+        QCOMPARE(e.NbMaitrise, 1);
         QCOMPARE(e.TauxAcquis, 0.5f);
         // Le premier des deux homonymes exacts est pris ; l'autre ne bouge pas.
         QCOMPARE(c.Eleves[3].Acquis[1], QString());
@@ -201,6 +202,146 @@ private slots:
         trois.Eleves.retirer(4);
         trois.NbEleves = 3;
         QCOMPARE(Fiches(trois), avant);
+    }
+
+    // Les validations (« Maît. ») sont au professeur : un fichier-élève de la
+    // même année ne les change jamais, ni pour en retirer une que le
+    // professeur a posée après la session de l'élève, ni pour en ajouter une ;
+    // un fichier d'une autre année (la rentrée) apporte les siennes en plus.
+    void validationsDuProfesseur_data()
+    {
+        QTest::addColumn<QString>("anneeFichier");
+        QTest::addColumn<bool>("dansLeDocument");  // l'élève y est déjà
+        QTest::addColumn<QString>("valides");      // compétences validées après la fusion, 1 à 5
+        // Le document : C2 validée (posée après la session) ; le fichier : C5 validée.
+        QTest::newRow("même année, élève connu") << u"2026/2027"_qs << true << u"-V---"_qs;
+        QTest::newRow("même année, élève nouveau") << u"2026/2027"_qs << false << u"-----"_qs;
+        QTest::newRow("l'an dernier, élève connu") << u"2025/2026"_qs << true << u"-V--V"_qs;
+        QTest::newRow("l'an dernier, élève nouveau") << u"2025/2026"_qs << false << u"----V"_qs;
+        QTest::newRow("année illisible, élève connu") << u"bientôt"_qs << true << u"-V---"_qs;
+    }
+    void validationsDuProfesseur()
+    {
+        QFETCH(QString, anneeFichier);
+        QFETCH(bool, dansLeDocument);
+        QFETCH(QString, valides);
+        Compet c = DocumentProf();
+        Compet entete = EnTeteEleve(5);
+        entete.AnneeScolaire = anneeFichier;
+        Eleve e = EleveCoche(u"5B"_qs, dansLeDocument ? u"DUPONT"_qs : u"NOUVEAU"_qs, u"Élodie"_qs, u"05/03/2014"_qs);
+        e.Maitrise[5] = Oui;
+        const QString f = Ecrire(chemin(u"5B/e.b2i"_qs), Lignes(entete, {e}));
+        QVERIFY(FusionnerFichierEleve(c, f));
+        const Eleve &x = c.Eleves[dansLeDocument ? 1 : 4];
+        QString lues;
+        for (int j = 1; j <= 5; ++j)
+            lues += EstOui(x.Maitrise[j]) ? u'V' : u'-';
+        QCOMPARE(lues, valides);
+        // Les coches, elles, viennent toujours du fichier.
+        QCOMPARE(x.Acquis[1], Oui);
+        QCOMPARE(x.DateAcquis[3], u"03/10/26"_qs);
+    }
+
+    // L'élève enregistre pendant la fusion, juste après que son fichier a été
+    // mis de côté : ce nouvel enregistrement reste en place, entier, et la
+    // fusion suivante le prend. Rien n'est perdu.
+    void enregistrementPendantLaFusion()
+    {
+        Compet c = DocumentProf();
+        const QString global = chemin(u"notes.b2i"_qs);
+        QVERIFY(EcrireFichierGlobal(c, global));
+        Eleve tot = EleveCoche(u"5B"_qs, u"MARTIN"_qs, u"Loïc"_qs, u"01/02/2014"_qs);
+        const QString f = Ecrire(chemin(u"5B/MARTIN Loïc.b2i"_qs), Lignes(EnTeteEleve(5), {tot}));
+        Eleve tard = tot;
+        tard.Acquis[4] = Oui;
+        tard.DateAcquis[4] = u"09/10/26"_qs;
+        const QByteArray octetsTard = Lignes(EnTeteEleve(5), {tard});
+        OptionsFusion options;
+        int appels = 0;
+        options.apresRenommage = [&](const QString &renomme) {
+            ++appels;
+            QCOMPARE(renomme, f);
+            QVERIFY(!QFileInfo::exists(f));
+            Ecrire(f, octetsTard);  // l'élève enregistre à ce moment précis
+        };
+        const RapportFusion r = FusionnerFichiers(c, global, {f}, {}, options);
+        QCOMPARE(appels, 1);
+        QCOMPARE(r.fusionnes, QStringList{f});
+        QVERIFY(c.Eleves[2].Acquis[4].isEmpty());  // la version d'avant est fusionnée
+        QCOMPARE(LireFichierTest(f), octetsTard);  // la nouvelle attend, intacte
+        const RapportFusion suivante = FusionnerFichiers(c, global, {f});
+        QCOMPARE(suivante.fusionnes, QStringList{f});
+        QCOMPARE(c.Eleves[2].Acquis[4], Oui);
+        QVERIFY(!QFileInfo::exists(f));
+    }
+
+    // Un fichier illisible n'est pas fusionné et reprend sa place, prêt pour
+    // la fois suivante ; s'il a été remplacé entre-temps, sa copie reste en .bak.
+    void illisibleRemisEnPlace()
+    {
+        Compet c = DocumentProf();
+        const QString global = chemin(u"notes.b2i"_qs);
+        QVERIFY(EcrireFichierGlobal(c, global));
+        const QString f = Ecrire(chemin(u"5B/abime.b2i"_qs), "pas une ligne d'élève");
+        const RapportFusion r = FusionnerFichiers(c, global, {f});
+        QVERIFY(r.fusionnes.isEmpty());
+        QCOMPARE(r.nonFusionnes.size(), 1);
+        QCOMPARE(LireFichierTest(f), QByteArray("pas une ligne d'élève"));
+        QVERIFY(!QFileInfo::exists(chemin(u"5B/abime.bak"_qs)));
+
+        OptionsFusion options;
+        options.apresRenommage = [&](const QString &) { Ecrire(f, "encore abîmé"); };
+        const RapportFusion r2 = FusionnerFichiers(c, global, {f}, {}, options);
+        QCOMPARE(r2.nonFusionnes.size(), 1);
+        QVERIFY2(r2.nonFusionnes[0].raison.contains(u"Il est gardé sous « %1 »"_qs.arg(NomAffiche(chemin(u"5B/abime.bak"_qs))))
+                     && r2.nonFusionnes[0].raison.contains(NomAffiche(f) + u" » ne contient"_qs),
+                 qPrintable(r2.nonFusionnes[0].raison));
+        QCOMPARE(LireFichierTest(f), QByteArray("encore abîmé"));
+        QCOMPARE(LireFichierTest(chemin(u"5B/abime.bak"_qs)), QByteArray("pas une ligne d'élève"));
+    }
+
+    // À la rentrée : seuls les élèves déjà dans le document sont pris ; les
+    // autres fichiers sont laissés de côté, comptés et nommés.
+    void seulementLesPresents()
+    {
+        Compet c = DocumentProf();
+        const QString global = chemin(u"notes.b2i"_qs);
+        QVERIFY(EcrireFichierGlobal(c, global));
+        const QString reste = Ecrire(chemin(u"an/5B/MARTIN Loïc.b2i"_qs),
+                                     Lignes(EnTeteEleve(5), {EleveCoche(u"5B"_qs, u"MARTIN"_qs, u"Loïc"_qs,
+                                                                        u"01/02/2014"_qs)}));
+        const QString parti = Ecrire(chemin(u"an/5B/PARTI Léo.b2i"_qs),
+                                     Lignes(EnTeteEleve(5), {EleveCoche(u"5B"_qs, u"PARTI"_qs, u"Léo"_qs,
+                                                                        u"03/03/2014"_qs)}));
+        OptionsFusion options;
+        options.seulementPresents = true;
+        const RapportFusion r = FusionnerFichiers(c, global, {reste, parti}, {}, options);
+        QCOMPARE(c.NbEleves, 3);
+        QCOMPARE(r.misAJour, 1);
+        QCOMPARE(r.ajoutes, 0);
+        QCOMPARE(r.laissesDeCote, QStringList{NomAffiche(parti)});
+        QVERIFY2(r.compteRendu.message.startsWith(u"2 fichier(s) fusionné(s) : 1 élève(s) mis à jour, 0 ajouté(s), "
+                                                  u"1 laissé(s) de côté."_qs),
+                 qPrintable(r.compteRendu.message));
+        QVERIFY(r.compteRendu.message.contains(NomAffiche(parti)));
+    }
+
+    // La copie de sauvegarde du fichier global qui serait un lien : le lien
+    // est remplacé, le fichier qu'il désignait n'est pas touché.
+    void sauvegardeGlobaleQuiEstUnLien()
+    {
+        Compet c = DocumentProf();
+        const QString global = chemin(u"notes.b2i"_qs);
+        QVERIFY(EcrireFichierGlobal(c, global));
+        const QString victime = Ecrire(chemin(u"ailleurs/precieux.txt"_qs), "à garder");
+        QVERIFY(QFile::link(victime, chemin(u"notes.bak"_qs)));
+        const QString f = Ecrire(chemin(u"5B/MARTIN Loïc.b2i"_qs),
+                                 Lignes(EnTeteEleve(5), {EleveCoche(u"5B"_qs, u"MARTIN"_qs, u"Loïc"_qs,
+                                                                    u"01/02/2014"_qs)}));
+        QCOMPARE(FusionnerFichiers(c, global, {f}).fusionnes, QStringList{f});
+        QCOMPARE(LireFichierTest(victime), QByteArray("à garder"));
+        QVERIFY(!QFileInfo(chemin(u"notes.bak"_qs)).isSymLink());
+        QCOMPARE(LireFichierTest(chemin(u"notes.bak"_qs)), LireFichierTest(global));
     }
 
     // Un fichier qui porte plusieurs lignes : la dernière compte, et on le dit.
@@ -376,7 +517,9 @@ private slots:
         QCOMPARE(r.nonFusionnes[0].chemin, liste[1]);
         QVERIFY(r.avertissements.isEmpty());
         const QString &m = r.compteRendu.message;
-        QVERIFY2(m.startsWith(u"3 fichier(s) fusionné(s)."_qs), qPrintable(m));
+        QVERIFY2(m.startsWith(u"3 fichier(s) fusionné(s) : 2 élève(s) mis à jour, 1 ajouté(s), 0 laissé(s) de "
+                              u"côté."_qs),
+                 qPrintable(m));
         QVERIFY2(m.contains(u"1 fichier(s) non fusionné(s) :"_qs), qPrintable(m));
         QVERIFY2(m.contains(NomAffiche(liste[1])) && m.contains(u"aucune ligne d'élève"_qs), qPrintable(m));
 
@@ -398,8 +541,8 @@ private slots:
         QCOMPARE(c.Eleves[4].Nom, u"DURAND"_qs);
     }
 
-    // Quand la copie d'un fichier-élève échoue, il est fusionné mais reste en
-    // place, et le professeur le sait.
+    // Quand un fichier-élève ne peut pas être mis de côté, il n'est pas
+    // fusionné : il reste en place, le sera la fois suivante, et le professeur le sait.
     void copieImpossible()
     {
         Compet c = DocumentProf();
@@ -410,13 +553,13 @@ private slots:
                                                                     u"01/02/2014"_qs)}));
         CreerDossier(chemin(u"5B/MARTIN Loïc.bak"_qs));
         const RapportFusion r = FusionnerFichiers(c, global, {f});
-        QVERIFY(r.compteRendu.reussi());
-        QCOMPARE(r.fusionnes, QStringList{f});
+        QCOMPARE(r.compteRendu.issue, CompteRendu::Issue::Partiel);
+        QVERIFY(r.fusionnes.isEmpty());
         QVERIFY(QFileInfo::exists(f));
-        QCOMPARE(r.avertissements.size(), 1);
-        QVERIFY2(r.avertissements[0].contains(u"il reste en place"_qs), qPrintable(r.avertissements[0]));
-        QVERIFY(r.compteRendu.message.contains(u"il reste en place"_qs));
-        QCOMPARE(c.Eleves[2].Acquis[1], Oui);
+        QCOMPARE(r.nonFusionnes.size(), 1);
+        QVERIFY2(r.nonFusionnes[0].raison.contains(u"Il reste en place, et sera fusionné la prochaine fois"_qs),
+                 qPrintable(r.nonFusionnes[0].raison));
+        QVERIFY(c.Eleves[2].Acquis[1].isEmpty());
     }
 
     // Sans fichier global, ou sans sa copie de sauvegarde, rien n'est fait.

@@ -257,6 +257,11 @@ private slots:
             << QStringList{u"[General/72Code"_qs, u"[General/AnneeScolaire"_qs, u"[General/ejsm"_qs};
         QTest::newRow("trouvaille : @Variant abîmé") << fixture("reglages_variant_abime.conf")
                                                      << QStringList{u"Options/College"_qs};
+        QTest::newRow("trouvaille : groupe nommé General") << fixture("reglages_groupe_nomme_general.conf")
+                                                            << QStringList{u"General/Code"_qs, u"e"_qs};
+        QTest::newRow("groupes General, comme QSettings")
+            << QByteArray("[general]\nk=v\n[%GENERAL]\nk=w\n[%25General]\nk=x\n")
+            << QStringList{u"%General/k"_qs, u"GENERAL/k"_qs, u"k"_qs};
         QTest::newRow("barres en trop") << QByteArray("[/x//y/]\nk\\=v\n") << QStringList{u"x/y/k"_qs};
         QTest::newRow("section générale") << QByteArray("[General]\nk=v\n[Options]\nk=w\n")
                                           << QStringList{u"Options/k"_qs, u"k"_qs};

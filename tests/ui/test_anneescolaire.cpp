@@ -14,6 +14,8 @@
 #include "workspace/modelegrille.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -54,11 +56,20 @@ class TestAnneeScolaire : public QObject, public BancProf
         dialogues_.vider();
     }
 
-    // Importe une liste et l'enregistre comme fichier global.
-    void importerEtEnregistrer(const QString &liste, const QString &global)
+    // Importe une liste et l'enregistre comme fichier global (de l'année
+    // scolaire `annee` quand elle est donnée).
+    void importerEtEnregistrer(const QString &liste, const QString &global, const QString &annee = QString())
     {
         dialogues_.ouvertures.enqueue({liste, 2});
         QTest::mouseClick(menu(2), Qt::LeftButton);
+        if (!annee.isEmpty()) {
+            auto *champ = controle<QLineEdit>("txtAnneeScolaire");
+            champ->setFocus();
+            champ->selectAll();
+            QTest::keyClicks(champ, annee);
+            QTest::keyClick(champ, Qt::Key_Return);
+            QCOMPARE(c_.AnneeScolaire, annee);
+        }
         dialogues_.fichiers.enqueue(global);
         QTest::mouseClick(menu(3), Qt::LeftButton);
         QVERIFY(QFileInfo::exists(global));
@@ -86,16 +97,19 @@ class TestAnneeScolaire : public QObject, public BancProf
         QVERIFY(espace.close());
     }
 
-    // Fusionne, par la vraie fenêtre de fusion, les fichiers trouvés sous `dossier`.
-    void fusionner(const QString &dossier, int attendus)
+    // Fusionne, par la vraie fenêtre de fusion, les fichiers trouvés sous
+    // `dossier` ; `seulementPresents` : ce que la case de la rentrée doit
+    // montrer d'elle-même une fois les fichiers ajoutés.
+    void fusionner(const QString &dossier, int attendus, bool seulementPresents = false)
     {
-        QTimer::singleShot(0, this, [dossier] {
+        QTimer::singleShot(0, this, [dossier, seulementPresents] {
             auto *fusion = qobject_cast<frmFusion *>(QApplication::activeModalWidget());
             QVERIFY(fusion);
             fusion->choisirDossier(dossier);
             QTest::mouseClick(fusion->findChild<QPushButton *>(u"cmdSearch"_qs), Qt::LeftButton);
             QTRY_VERIFY(!fusion->rechercheEnCours());
             QTest::mouseClick(fusion->findChild<QPushButton *>(u"cmdAjouter"_qs), Qt::LeftButton);
+            QCOMPARE(fusion->findChild<QCheckBox *>(u"chkPresents"_qs)->isChecked(), seulementPresents);
             QTest::mouseClick(fusion->findChild<QPushButton *>(u"cmdFusionner"_qs), Qt::LeftButton);
         });
         // Après la fusion : « Voulez-vous enregistrer ? » Oui, sous le même nom.
@@ -162,12 +176,15 @@ private slots:
         Ecrire(chemin(u"liste2027.csv"_qs), "4A;DUPONT;\xC9lodie;05/03/2012\r\n4A;ZOLA;Zo\xE9;03/03/2012\r\n"
                                            "4B;PETIT;Ana\xEF" "s;12/12/2012\r\n");
         sessionProfesseur(QString());
-        importerEtEnregistrer(chemin(u"liste2027.csv"_qs), nouveau);
+        importerEtEnregistrer(chemin(u"liste2027.csv"_qs), nouveau, u"2027/2028"_qs);
         dialogues_.vider();
-        fusionner(ancien, 3);
-        // Les élèves restés gardent leur nouvelle classe et leurs résultats ;
-        // celui qui est parti arrive en fin de liste, dans son ancienne classe.
-        QCOMPARE(c_.NbEleves, 4);
+        // Des fichiers de l'an dernier : seuls les élèves restés sont pris.
+        fusionner(ancien, 3, true);
+        QVERIFY2(dialogues_.messages.first().texte.contains(u"2 élève(s) mis à jour, 0 ajouté(s), 1 laissé(s) de côté"_qs),
+                 qPrintable(dialogues_.messages.first().texte));
+        // Les élèves restés gardent leur nouvelle classe, leurs coches et les
+        // validations de l'an dernier ; celui qui est parti n'est pas ramené.
+        QCOMPARE(c_.NbEleves, 3);
         QCOMPARE(c_.Eleves[1].NomComplet(), u"DUPONT Élodie"_qs);
         QCOMPARE(c_.Eleves[1].Classe, u"4A"_qs);
         QCOMPARE(c_.Eleves[1].Acquis[2], Oui);
@@ -175,8 +192,6 @@ private slots:
         QCOMPARE(c_.Eleves[3].Classe, u"4B"_qs);
         QCOMPARE(c_.Eleves[3].Acquis[3], Oui);
         QVERIFY(c_.Eleves[2].Acquis[1].isEmpty());
-        QCOMPARE(c_.Eleves[4].NomComplet(), u"MARTIN Loïc"_qs);
-        QCOMPARE(c_.Eleves[4].Classe, u"3A"_qs);
         Compet relu;
         QVERIFY(ChargerFichierGlobal(relu, nouveau));
         QCOMPARE(relu.Eleves[1].Maitrise[1], Oui);

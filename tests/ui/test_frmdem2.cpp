@@ -585,10 +585,11 @@ private slots:
         QTest::newRow("date juste") << u"3A"_qs << u"DUPONT Jean"_qs << u"01/02/2010"_qs << false << u"3A/DUPONT Jean.b2i"_qs;
         QTest::newRow("date juste, Entrée") << u"3B"_qs << u"ARNAUD Zoé"_qs << u"09/10/2010"_qs << true << u"3B/ARNAUD Zoé.b2i"_qs;
         QTest::newRow("homonyme, sa date") << u"3B"_qs << u"DUPONT Jean"_qs << u"05/06/2011"_qs << false << u"3B/DUPONT Jean.b2i"_qs;
-        // La classe n'est pas comparée : le DUPONT Jean de 3A est trouvé,
-        // le fichier suit la classe choisie dans la liste.
-        QTest::newRow("homonyme, date de l'autre classe") << u"3B"_qs << u"DUPONT Jean"_qs << u"01/02/2010"_qs << false << u"3B/DUPONT Jean.b2i"_qs;
-        QTest::newRow("doublon dans la classe, seconde date") << u"3B"_qs << u"MARTIN Léa"_qs << u"11/12/2010"_qs << true << u"3B/MARTIN Léa.b2i"_qs;
+        // La classe n'est pas comparée : le DUPONT Jean de 3A est trouvé, et
+        // le fichier est celui de sa fiche, dans le dossier de sa classe.
+        QTest::newRow("homonyme, date de l'autre classe") << u"3B"_qs << u"DUPONT Jean"_qs << u"01/02/2010"_qs << false << u"3A/DUPONT Jean.b2i"_qs;
+        // Deux homonymes dans la classe : la date de naissance départage leurs fichiers.
+        QTest::newRow("doublon dans la classe, seconde date") << u"3B"_qs << u"MARTIN Léa"_qs << u"11/12/2010"_qs << true << u"3B/MARTIN Léa (11-12-2010).b2i"_qs;
         QTest::newRow("date d'un camarade") << u"3A"_qs << u"DUPONT Jean"_qs << u"03/04/2010"_qs << false << QString();
         QTest::newRow("date vide") << u"3A"_qs << u"BERNARD Paul"_qs << QString() << false << QString();
         QTest::newRow("date suivie d'un blanc") << u"3A"_qs << u"DUPONT Jean"_qs << u"01/02/2010 "_qs << true << QString();

@@ -237,11 +237,12 @@ private slots:
                                         liste("filList"),                 controle<QWidget>("txtSearchSpec"),
                                         bouton("cmdSearch"),              liste("lstFoundFiles"),
                                         bouton("cmdAjouter"),             liste("lstAddFiles"),
-                                        bouton("cmdFusionner"),           bouton("cmdExit")};
+                                        controle<QWidget>("chkPresents"), bouton("cmdFusionner"),
+                                        bouton("cmdExit")};
         for (qsizetype k = 0; k < ordre.size(); ++k) {
             QWidget *w = ordre[k];
             QVERIFY2(w->focusPolicy() & Qt::TabFocus, qPrintable(w->objectName()));
-            bool nomme = !w->accessibleName().isEmpty() || qobject_cast<QPushButton *>(w);
+            bool nomme = !w->accessibleName().isEmpty() || qobject_cast<QAbstractButton *>(w);
             for (QLabel *l : fenetre->findChildren<QLabel *>())
                 nomme = nomme || l->buddy() == w;
             QVERIFY2(nomme, qPrintable(w->objectName()));

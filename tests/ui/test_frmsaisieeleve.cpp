@@ -3,6 +3,7 @@
 
 #include "bancprof.h"
 #include "environnement.h"
+#include "model/cheminseleve.h"
 #include "model/dates.h"
 #include "workspace/frmsaisieeleve.h"
 #include "workspace/modelegrille.h"
@@ -33,7 +34,7 @@ class TestFrmSaisieEleve : public QObject
         c.ClasseSession = classe;
         c.NomSession = nom;
         c.DateSession = date;
-        c.FichierEleve = QDir(QFileInfo(c.NomFichier).absolutePath()).filePath(classe + u'/' + nom + u".b2i"_qs);
+        c.FichierEleve = CheminFichierEleve(QFileInfo(c.NomFichier).absolutePath(), classe, nom, u"b2i"_qs).chemin;
         fenetre_.reset();
         document_.remplacerTout(std::move(c));
         dialogues_.vider();
@@ -161,21 +162,79 @@ private slots:
         QCOMPARE(relu.Eleves[1].Maitrise[3], Oui);  // la validation du professeur voyage avec
     }
 
-    void classeDontLeNomSortDuDossier()
+    // Un nom est une donnée, jamais un chemin : une classe « ../.. » ou « 5/3 »
+    // donne un dossier de classe sûr, dans le dossier du fichier global ; un
+    // dossier de classe qui refuse (un fichier à sa place, un lien) envoie le
+    // fichier au secours, là où la fusion le trouve, et l'élève le sait.
+    // Jamais l'élève ne quitte en perdant ses coches.
+    void nomsEtDossiersDeClasse_data()
     {
-        // Une classe « ../.. » ne fait rien écrire hors du dossier : l'élève le sait.
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<QString>("obstacle");  // ce qui occupe le dossier de la classe
+        QTest::addColumn<QString>("ecrit");     // sous le dossier du fichier global
+        QTest::addColumn<bool>("prevenu");
+        QTest::newRow("classe ../..") << u"../.."_qs << QString() << u"_._../DUPONT Élodie.b2i"_qs << false;
+        QTest::newRow("classe 5/3") << u"5/3"_qs << QString() << u"5_3/DUPONT Élodie.b2i"_qs << false;
+        QTest::newRow("un fichier à la place du dossier")
+            << u"6A"_qs << u"fichier"_qs << u"Secours - 6A - DUPONT Élodie.b2i"_qs << true;
+        QTest::newRow("un lien à la place du dossier")
+            << u"6A"_qs << u"lien"_qs << u"Secours - 6A - DUPONT Élodie.b2i"_qs << true;
+    }
+    void nomsEtDossiersDeClasse()
+    {
+        QFETCH(QString, classe);
+        QFETCH(QString, obstacle);
+        QFETCH(QString, ecrit);
+        QFETCH(bool, prevenu);
+        QTemporaryDir racine;
+        const QDir dossier(QDir(racine.path()).filePath(u"global"_qs));
+        QVERIFY(dossier.mkpath(u"."_qs));
         Compet d = DocumentEssai();
-        d.Eleves[1].Classe = u"../.."_qs;
-        const QString global = QDir(dossier_.path()).filePath(u"piege/classes.b2i"_qs);
-        QDir().mkpath(QFileInfo(global).absolutePath());
+        d.Eleves[1].Classe = classe;
+        const QString global = dossier.filePath(u"classes.b2i"_qs);
         QVERIFY(EcrireFichierGlobal(d, global));
-        ouvrir(u"../.."_qs, u"DUPONT Élodie"_qs, u"05/03/2015"_qs, global);
-        fenetre_->grille()->activerCase(1, 1);
+        if (obstacle == u"fichier"_qs) {
+            QFile f(dossier.filePath(classe));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        } else if (obstacle == u"lien"_qs) {
+            QVERIFY(QDir(racine.path()).mkpath(u"ailleurs"_qs));
+            QVERIFY(QFile::link(QDir(racine.path()).filePath(u"ailleurs"_qs), dossier.filePath(classe)));
+        }
+        ouvrir(classe, u"DUPONT Élodie"_qs, u"05/03/2015"_qs, global);
+        fenetre_->grille()->activerCase(1, 3);
         dialogues_.vider();
-        QVERIFY(!fenetre_->enregistrer());
-        QVERIFY(dialogues_.dernier().texte.startsWith(u"Ton fichier personnel n'a pas été enregistré"_qs));
-        QVERIFY(!QFileInfo::exists(QDir(dossier_.path()).filePath(u"DUPONT Élodie.b2i"_qs)));
-        QVERIFY(document_.modifie());
+        QVERIFY(fenetre_->close());
+        QCOMPARE(dialogues_.messages.size(), prevenu ? 1 : 0);
+        if (prevenu)
+            QVERIFY2(dialogues_.dernier().texte.contains(u"préviens ton professeur"_qs), qPrintable(dialogues_.dernier().texte));
+        Compet relu;
+        QVERIFY2(ChargerFichierGlobal(relu, dossier.filePath(ecrit)), qPrintable(dossier.filePath(ecrit)));
+        QCOMPARE(relu.Eleves[1].Acquis[2], Oui);
+        // Rien hors du dossier du fichier global ; rien à travers le lien.
+        QCOMPARE(QDir(racine.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+        QVERIFY(!QFileInfo::exists(QDir(racine.path()).filePath(u"ailleurs/DUPONT Élodie.b2i"_qs)));
+    }
+
+    // Deux DUPONT Élodie dans la même classe : chacune écrit son fichier, que
+    // la date de naissance départage, avec sa propre fiche.
+    void homonymesDansLaClasse()
+    {
+        QTemporaryDir racine;
+        Compet d = DocumentEssai();
+        Eleve autre = NouvelEleve(u"6A"_qs, u"DUPONT"_qs, u"Élodie"_qs, u"11/11/2014"_qs);
+        d.Eleves.inserer(1, autre);
+        d.NbEleves = d.Eleves.taille();
+        const QString global = QDir(racine.path()).filePath(u"classes.b2i"_qs);
+        QVERIFY(EcrireFichierGlobal(d, global));
+        ouvrir(u"6A"_qs, u"DUPONT Élodie"_qs, u"05/03/2015"_qs, global);
+        QCOMPARE(fenetre_->eleveConnecte(), 2);
+        fenetre_->grille()->activerCase(1, 3);
+        QVERIFY(fenetre_->close());
+        Compet relu;
+        QVERIFY(ChargerFichierGlobal(relu, QDir(racine.path()).filePath(u"6A/DUPONT Élodie (05-03-2015).b2i"_qs)));
+        QCOMPARE(relu.Eleves[1].DateNaissance, u"05/03/2015"_qs);
+        QCOMPARE(relu.Eleves[1].Acquis[2], Oui);
+        QVERIFY(!QFileInfo::exists(QDir(racine.path()).filePath(u"6A/DUPONT Élodie.b2i"_qs)));
     }
 
     void classeNePrendPasLeClavier()
