@@ -1,6 +1,9 @@
 // Importation de l'export XML de la base élèves : 2000 élèves inscrits (et
 // 200 partis), en ISO-8859-15, dans son .zip et en .xml seul ; comparée à une
 // lecture nue des mêmes octets par QXmlStreamReader, sans rien construire.
+// Deux archives piégées : un export dont le texte gonfle (60 Mo de blancs, une
+// soixantaine de ko compressés), et 750 000 fiches d'élèves sans classe ; pour
+// chacune, le temps et la mémoire de pointe (plafonds : 1 s, 100 Mo).
 // Et la liste d'un tableur à ligne d'intitulés, 2000 élèves.
 
 #include "mesures.h"
@@ -16,6 +19,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 
 namespace {
 
@@ -24,6 +28,12 @@ const QDate Jour(2027, 3, 15);
 QString Chemin(const char *extension)
 {
     return QDir(DossierMesures()).filePath(QStringLiteral("tessera-bench-ElevesSansAdresses.") + QLatin1StringView(extension));
+}
+
+QString CheminPiege(const char *nom)
+{
+    return QDir(DossierMesures()).filePath(QStringLiteral("tessera-bench-") + QLatin1StringView(nom)
+                                           + QStringLiteral(".zip"));
 }
 
 // Un export de la forme de celui de la base élèves : chaque élève porte
@@ -59,6 +69,26 @@ QByteArray Export()
         + eleves + "</ELEVES><STRUCTURES>\n" + structures + "</STRUCTURES></DONNEES></BEE_ELEVES>\n";
 }
 
+// L'export, gonflé de 60 Mo de blancs avant ses données.
+QByteArray ExportGonfle(const QByteArray &xml)
+{
+    QByteArray gonfle = xml;
+    gonfle.insert(gonfle.indexOf("<DONNEES>"), QByteArray(60 * 1024 * 1024, ' '));
+    return gonfle;
+}
+
+// 750 000 fiches d'élèves, aucune structure : personne n'est dans une classe.
+QByteArray ExportSansClasses()
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\n<BEE_ELEVES VERSION=\"3.6\"><PARAMETRES>"
+                     "<UAJ>0750001A</UAJ></PARAMETRES><DONNEES><ELEVES>\n";
+    xml.reserve(40 * 1024 * 1024);
+    for (int k = 1; k <= 750000; ++k)
+        xml += "<ELEVE ELEVE_ID=\"" + QByteArray::number(k) + "\"><NOM>N" + QByteArray::number(k % 97)
+            + "</NOM></ELEVE>\n";
+    return xml + "</ELEVES><STRUCTURES/></DONNEES></BEE_ELEVES>\n";
+}
+
 // Un export de logiciel de vie scolaire : huit colonnes dans leur ordre à
 // lui, des champs entre guillemets, en UTF-8.
 QByteArray ListeTableur()
@@ -68,6 +98,17 @@ QByteArray ListeTableur()
         csv += "\"NOM" + QByteArray::number(k) + " Hélène\";05/03/2014;F;\"Hélène\";\"NOM" + QByteArray::number(k)
             + "\";\"Demi-pensionnaire\";\"LATIN; ANGLAIS LV1\";" + char('3' + k % 4) + char('A' + k % 8) + "\r\n";
     return csv;
+}
+
+void EcrireZip(const QString &chemin, const QByteArray &xml)
+{
+    int erreur = 0;
+    zip_t *a = zip_open(QFile::encodeName(chemin).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erreur);
+    if (!a)
+        std::abort();
+    zip_source_t *source = zip_source_buffer(a, xml.constData(), zip_uint64_t(xml.size()), 0);
+    if (zip_file_add(a, "ElevesSansAdresses.xml", source, 0) < 0 || zip_close(a) != 0)
+        std::abort();
 }
 
 void EcrireFichiers(const QByteArray &xml)
@@ -80,13 +121,9 @@ void EcrireFichiers(const QByteArray &xml)
     if (!f.open(QIODevice::WriteOnly) || f.write(xml) != xml.size())
         std::abort();
     f.close();
-    int erreur = 0;
-    zip_t *a = zip_open(QFile::encodeName(Chemin("zip")).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erreur);
-    if (!a)
-        std::abort();
-    zip_source_t *source = zip_source_buffer(a, xml.constData(), zip_uint64_t(xml.size()), 0);
-    if (zip_file_add(a, "ElevesSansAdresses.xml", source, 0) < 0 || zip_close(a) != 0)
-        std::abort();
+    EcrireZip(Chemin("zip"), xml);
+    EcrireZip(CheminPiege("gonfle"), ExportGonfle(xml));
+    EcrireZip(CheminPiege("sansclasses"), ExportSansClasses());
 }
 
 void Importer(benchmark::State &state, const char *extension)
@@ -108,6 +145,39 @@ void BM_ImporterSiecleZip(benchmark::State &state)
 void BM_ImporterSiecleXml(benchmark::State &state)
 {
     Importer(state, "xml");
+}
+
+// Les archives piégées : lues ou refusées, peu importe, pourvu que ce soit vite.
+void BM_ImporterSiecleGonfle(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Compet c;
+        benchmark::DoNotOptimize(ImporterSiecle(c, CheminPiege("gonfle"), Jour));
+    }
+}
+
+void BM_ImporterSiecleSansClasses(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Compet c;
+        if (ImporterSiecle(c, CheminPiege("sansclasses"), Jour))
+            state.SkipWithError("une archive sans classe importée");
+    }
+}
+
+// Mémoire de pointe d'une importation, au-dessus du processus.
+double PointeMo(const QString &chemin, QString *message)
+{
+    // La mémoire rendue par ce qui précède ne doit pas servir en cachette.
+    malloc_trim(0);
+    RemettrePointeAZero();
+    const long avant = MemoireKo("VmRSS");
+    {
+        Compet c;
+        const CompteRendu cr = ImporterSiecle(c, chemin, Jour);
+        *message = cr ? QStringLiteral("importée, %1 élèves").arg(c.NbEleves) : cr.message.left(90);
+    }
+    return double(MemoireKo("VmHWM") - avant) / 1024.0;
 }
 
 void BM_ImporterListeIntitules(benchmark::State &state)
@@ -144,6 +214,8 @@ void BM_LectureXmlNue(benchmark::State &state)
 
 BENCHMARK(BM_ImporterSiecleZip)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ImporterSiecleXml)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ImporterSiecleGonfle)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ImporterSiecleSansClasses)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LectureXmlNue)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ImporterListeIntitules)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -153,6 +225,11 @@ int main(int argc, char **argv)
 {
     const QByteArray xml = Export();
     EcrireFichiers(xml);
+    const char *pieges[] = {"gonfle", "sansclasses"};
+    double pointes[2];
+    QString messages[2];
+    for (int k = 0; k < 2; ++k)
+        pointes[k] = PointeMo(CheminPiege(pieges[k]), &messages[k]);
     benchmark::Initialize(&argc, argv);
     RapporteurMedianes rapporteur;
     benchmark::RunSpecifiedBenchmarks(&rapporteur);
@@ -168,10 +245,18 @@ int main(int argc, char **argv)
                     static_cast<long long>(xml.size() / 1024),
                     static_cast<long long>(QFileInfo(Chemin("zip")).size() / 1024), zip, seul, zip / reference,
                     seul / reference, reference);
+    const char *noms[] = {"BM_ImporterSiecleGonfle", "BM_ImporterSiecleSansClasses"};
+    const char *textes[] = {"Archive qui gonfle (60 Mo de blancs)", "Archive de 750 000 fiches sans classe"};
+    for (int k = 0; k < 2; ++k)
+        std::printf("%s, zip de %lld Ko : %.1f ms, pointe de mémoire %.1f Mo (plafonds 1000 ms, 100 Mo) : %s\n",
+                    textes[k], static_cast<long long>(QFileInfo(CheminPiege(pieges[k])).size() / 1024),
+                    rapporteur.mediane(noms[k]), pointes[k], qPrintable(messages[k]));
     if (const double liste = rapporteur.mediane("BM_ImporterListeIntitules"); liste > 0)
         std::printf("Liste d'un tableur à ligne d'intitulés, 2000 élèves : %.1f ms (plafond 200 ms)\n", liste);
     QFile::remove(Chemin("xml"));
     QFile::remove(Chemin("zip"));
     QFile::remove(Chemin("csv"));
+    for (const char *piege : pieges)
+        QFile::remove(CheminPiege(piege));
     return 0;
 }

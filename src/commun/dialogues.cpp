@@ -1,5 +1,6 @@
 #include "commun/dialogues.h"
 
+#include "commun/boiteimprimante.h"
 #include "commun/francais.h"
 #include "model/sauvegardes.h"
 
@@ -10,9 +11,6 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 
 Reponse DialoguesQt::message(QWidget *parent, const QString &titre, const QString &texte, Icone icone,
                              Boutons boutons, Reponse parDefaut)
@@ -85,8 +83,15 @@ QString DialoguesQt::fichierAOuvrir(QWidget *parent, const QString &titre, const
         boite.selectNameFilter(filtres.constFirst());
     if (boite.exec() != QDialog::Accepted || boite.selectedFiles().isEmpty())
         return QString();
-    if (filtreChoisi)
-        *filtreChoisi = int(filtres.indexOf(boite.selectedNameFilter()));
+    if (filtreChoisi) {
+        // La boîte rend le filtre tel qu'elle l'a montré (blancs resserrés) :
+        // on le retrouve sans tenir compte des blancs.
+        const QString choisi = boite.selectedNameFilter().simplified();
+        *filtreChoisi = -1;
+        for (qsizetype k = 0; k < filtres.size() && *filtreChoisi < 0; ++k)
+            if (filtres.at(k).simplified() == choisi)
+                *filtreChoisi = int(k);
+    }
     return boite.selectedFiles().constFirst();
 }
 
@@ -120,14 +125,9 @@ std::optional<QFont> DialoguesQt::choisirPolice(QWidget *parent, const QString &
 
 QString DialoguesQt::choisirImprimante(QWidget *parent, const QString &titre, const QString &actuelle)
 {
-    QPrinterInfo info = actuelle.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(actuelle);
-    QPrinter imprimante(info.isNull() ? QPrinterInfo::defaultPrinter() : info);
-    QPrintDialog boite(&imprimante, parent);
+    BoiteImprimante boite(ImprimantesDuSysteme(), actuelle, parent);
     boite.setWindowTitle(titre);
-    // Seul le choix de l'imprimante compte : les pages et les copies se choisissent à l'impression.
-    boite.setOptions(QAbstractPrintDialog::PrintDialogOptions());
-    boite.setMinMax(1, 1);
-    if (boite.exec() != QDialog::Accepted || imprimante.outputFormat() != QPrinter::NativeFormat)
+    if (boite.exec() != QDialog::Accepted)
         return QString();
-    return imprimante.printerName();
+    return boite.choisie();
 }

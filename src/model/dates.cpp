@@ -1,5 +1,7 @@
 #include "model/dates.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 // Lecture d'un texte caractère par caractère, sans jamais revenir en arrière :
@@ -88,6 +90,21 @@ std::optional<QDate> LireDate(const QString &texte)
     if (!date.isValid())
         return std::nullopt;
     return date;
+}
+
+std::optional<QDate> LireDateTableur(const QString &texte)
+{
+    // Motifs sans retour en arrière possible : chiffres et séparateurs fixes.
+    static const QRegularExpression heure(QStringLiteral("[T ]\\d{1,2}:\\d{2}(:\\d{2}(\\.\\d{1,6})?)?\\s*$"));
+    static const QRegularExpression iso(QStringLiteral("^\\s*(\\d{4})([-/.])(\\d{1,2})\\2(\\d{1,2})\\s*$"));
+    QString date = texte;
+    if (const auto h = heure.match(date); h.hasMatch())
+        date.truncate(h.capturedStart());
+    if (const auto m = iso.match(date); m.hasMatch()) {
+        const QDate d(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
+        return d.isValid() ? std::optional(d) : std::nullopt;
+    }
+    return LireDate(date);
 }
 
 QString FormaterDate(const QString &texte)

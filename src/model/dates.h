@@ -13,6 +13,11 @@
 // revient jamais en arrière : son temps suit la longueur du texte.
 std::optional<QDate> LireDate(const QString &texte);
 
+// Une date de naissance d'une liste importée : les formes de LireDate, et
+// celles d'un tableur, « aaaa-mm-jj » (ou « aaaa/mm/jj », « aaaa.mm.jj »),
+// suivies ou non d'une heure (« 2014-09-09 00:00:00 », « 2014-09-09T00:00 »).
+std::optional<QDate> LireDateTableur(const QString &texte);
+
 // « 5/3/1990 » devient « 05/03/1990 » ; un texte qui ne se lit pas comme une
 // date est rendu tel quel.
 QString FormaterDate(const QString &texte);

@@ -109,7 +109,8 @@ CompteRendu DocumentOuvert::ouvrir(const QString &chemin, const std::optional<QS
     if (!cr)
         return cr;
     adopterReferentiel(lecture.fichierCompet, cr);
-    AppliquerLecture(c_, std::move(lecture));
+    lecture.compteRendu = std::move(cr);
+    cr = AppliquerLecture(c_, std::move(lecture));
     // Les changements abandonnés n'ont plus de copie à proposer.
     terminerRecuperation();
     const QString remarque = nouveauDepart(attache.value_or(chemin), false, acces);
@@ -126,7 +127,8 @@ CompteRendu DocumentOuvert::restaurerVersion(const QString &version, Acces acces
         return cr;
     const VersionGardee gardee = LireVersionGardee(version);
     adopterReferentiel(lecture.fichierCompet, cr);
-    AppliquerLecture(c_, std::move(lecture));
+    lecture.compteRendu = std::move(cr);
+    cr = AppliquerLecture(c_, std::move(lecture));
     terminerRecuperation();
     // Le document est la version, qui reste à enregistrer dans son fichier.
     const QString remarque = nouveauDepart(gardee.original, true, acces);
@@ -431,7 +433,8 @@ CompteRendu DocumentOuvert::recuperer(const CopieRecuperation &copie, Acces acce
                                                  QFileInfo(deCote).fileName())));
     }
     adopterReferentiel(lecture.fichierCompet, cr);
-    AppliquerLecture(c_, std::move(lecture));
+    lecture.compteRendu = std::move(cr);
+    cr = AppliquerLecture(c_, std::move(lecture));
     terminerRecuperation();
     // Le document récupéré appartient à son fichier, qu'il reste à enregistrer.
     const QString remarque = nouveauDepart(copie.original, true, acces);

@@ -190,7 +190,7 @@ QString DecoderIso885915(QByteArrayView octets)
     return texte;
 }
 
-std::optional<QString> DecoderSelonNom(QByteArrayView octets, QStringView nom)
+std::optional<DecodeurProgressif::Forme> DecodeurProgressif::FormeSelonNom(QStringView nom)
 {
     // Les alias usuels de chaque nom : casse, tirets et soulignés ne comptent pas.
     QString cle;
@@ -198,13 +198,99 @@ std::optional<QString> DecoderSelonNom(QByteArrayView octets, QStringView nom)
         if (ch != u'-' && ch != u'_' && ch != u' ')
             cle.append(ch.toLower());
     if (cle == u"utf8")
-        return DecoderTexte(octets, EstUtf8Valide(octets) ? Encodage::Utf8 : Encodage::Windows1252);
+        return Forme::Utf8;
     if (cle == u"iso885915" || cle == u"latin9" || cle == u"l9")
-        return DecoderIso885915(octets);
+        return Forme::Iso885915;
     if (cle == u"iso88591" || cle == u"latin1" || cle == u"l1" || cle == u"windows1252" || cle == u"cp1252"
         || cle == u"usascii" || cle == u"ascii")
-        return DecoderTexte(octets, Encodage::Windows1252);
+        return Forme::Windows1252;
     return std::nullopt;
+}
+
+namespace {
+
+// Octets d'un caractère UTF-8 d'après son premier octet ; 0 s'il n'en commence aucun.
+int LongueurUtf8(unsigned char premier)
+{
+    if (premier < 0x80)
+        return 1;
+    if ((premier & 0xE0) == 0xC0)
+        return 2;
+    if ((premier & 0xF0) == 0xE0)
+        return 3;
+    if ((premier & 0xF8) == 0xF0)
+        return 4;
+    return 0;
+}
+
+} // namespace
+
+QString DecodeurProgressif::decoder(QByteArrayView morceau)
+{
+    if (morceau.isEmpty())
+        return QString();
+    QByteArray joint;
+    if (!reste_.isEmpty()) {
+        joint = reste_ + morceau.toByteArray();
+        reste_.clear();
+        morceau = joint;
+    }
+    switch (forme_) {
+    case Forme::Windows1252: return DecoderTexte(morceau, Encodage::Windows1252);
+    case Forme::Iso885915: return DecoderIso885915(morceau);
+    case Forme::Utf16Le:
+    case Forme::Utf16Be: {
+        const qsizetype pairs = morceau.size() / 2;
+        if (morceau.size() % 2)
+            reste_ = morceau.last(1).toByteArray();
+        QString texte(pairs, Qt::Uninitialized);
+        char16_t *d = reinterpret_cast<char16_t *>(texte.data());
+        const auto *p = reinterpret_cast<const unsigned char *>(morceau.data());
+        for (qsizetype k = 0; k < pairs; ++k, p += 2)
+            d[k] = forme_ == Forme::Utf16Le ? char16_t(p[1] << 8 | p[0]) : char16_t(p[0] << 8 | p[1]);
+        return texte;
+    }
+    case Forme::Utf8: break;
+    }
+    // UTF-8 : le dernier caractère, s'il est coupé, attend le morceau suivant.
+    qsizetype complet = morceau.size();
+    for (qsizetype k = morceau.size() - 1; k >= 0 && k >= morceau.size() - 4; --k) {
+        const auto octet = static_cast<unsigned char>(morceau[k]);
+        if ((octet & 0xC0) == 0x80)
+            continue;
+        if (k + LongueurUtf8(octet) > morceau.size())
+            complet = k;
+        break;
+    }
+    if (complet < morceau.size())
+        reste_ = morceau.sliced(complet).toByteArray();
+    const QByteArrayView entier = morceau.first(complet);
+    if (!malForme_ && !EstUtf8Valide(entier))
+        malForme_ = true;
+    return QString::fromUtf8(entier);
+}
+
+QString DecodeurProgressif::finir()
+{
+    if (reste_.isEmpty())
+        return QString();
+    reste_.clear();
+    if (forme_ == Forme::Utf8)
+        malForme_ = true;
+    return QString(QChar::ReplacementCharacter);
+}
+
+std::optional<QString> DecoderSelonNom(QByteArrayView octets, QStringView nom)
+{
+    const auto forme = DecodeurProgressif::FormeSelonNom(nom);
+    if (!forme)
+        return std::nullopt;
+    DecodeurProgressif decodeur(*forme);
+    QString texte = decodeur.decoder(octets);
+    texte += decodeur.finir();
+    if (decodeur.malForme())
+        return DecoderTexte(octets, Encodage::Windows1252);
+    return texte;
 }
 
 bool EstWindows1252(char16_t u)

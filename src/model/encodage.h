@@ -52,6 +52,33 @@ QString DecoderIso885915(QByteArrayView octets);
 // annoncé mais mal formé se lit aussi en Windows-1252, comme ailleurs.
 std::optional<QString> DecoderSelonNom(QByteArrayView octets, QStringView nom);
 
+// Décodage d'un texte qui arrive par morceaux (un export lu au fil de sa
+// décompression) : un caractère coupé entre deux morceaux attend le suivant.
+class DecodeurProgressif
+{
+public:
+    enum class Forme { Utf8, Windows1252, Iso885915, Utf16Le, Utf16Be };
+
+    explicit DecodeurProgressif(Forme forme) : forme_(forme) {}
+
+    // La forme que nomme une déclaration XML, selon les règles de DecoderSelonNom ;
+    // rien pour un nom inconnu.
+    static std::optional<Forme> FormeSelonNom(QStringView nom);
+
+    QString decoder(QByteArrayView morceau);
+    // La fin du texte : un caractère resté coupé devient U+FFFD.
+    QString finir();
+    // UTF-8 seulement : vrai dès qu'une suite d'octets n'était pas de l'UTF-8
+    // (décodée quand même, en U+FFFD) ; l'appelant peut alors tout relire
+    // en Windows-1252.
+    bool malForme() const { return malForme_; }
+
+private:
+    Forme forme_;
+    QByteArray reste_;  // début d'un caractère coupé
+    bool malForme_ = false;
+};
+
 // Vrai quand le caractère s'écrit tel quel en Windows-1252.
 bool EstWindows1252(char16_t u);
 

@@ -22,7 +22,7 @@ std::optional<QString> LireDateNaissance(const QString &texte)
     const QString t = texte.trimmed();
     if (t.isEmpty() || t == DateInconnue)
         return t;
-    if (const auto date = LireDate(t))
+    if (const auto date = LireDateTableur(t))
         return date->toString(QStringLiteral("dd/MM/yyyy"));
     return std::nullopt;
 }

@@ -15,7 +15,8 @@ struct Identite
     QString dateNaissance;
 };
 
-// Date de naissance tapée dans la fiche : « 5/3/1990 » devient « 05/03/1990 » ;
+// Date de naissance tapée dans la fiche ou lue dans une liste importée :
+// « 5/3/1990 » ou « 1990-03-05 » devient « 05/03/1990 » ;
 // le vide et « jj/mm/aaaa » (date inconnue) restent tels quels ; rien pour une
 // date impossible (« 32/13/2026 », « abc »).
 std::optional<QString> LireDateNaissance(const QString &texte);

@@ -36,8 +36,10 @@ LectureGlobale LireContenuGlobal(const QString &nom, QByteArray octets);
 
 // Met en place une lecture réussie : le document, le référentiel nommé, le
 // nombre de compétences (jamais sous celui du référentiel : aucune ne se
-// perd à la prochaine écriture) et les compteurs des élèves.
-void AppliquerLecture(Compet &c, LectureGlobale lecture);
+// perd à la prochaine écriture) et les compteurs des élèves. Rend le compte
+// rendu de la lecture, qui dit aussi quand le fichier porte plus de groupes
+// que le référentiel n'a de compétences (gardés, mais hors des comptes).
+CompteRendu AppliquerLecture(Compet &c, LectureGlobale lecture);
 
 // Lit puis, en cas de réussite seulement, met en place.
 CompteRendu ChargerFichierGlobal(Compet &c, const QString &chemin);

@@ -2,6 +2,7 @@
 
 #include "model/document.h"
 #include "model/encodage.h"
+#include "model/fiche.h"
 #include "model/fichiertexte.h"
 
 #include <QFileInfo>
@@ -26,6 +27,45 @@ Importation Terminer(Tableau1<Eleve> eleves, const QString &messageSiVide, const
     r.compteRendu = CompteRendu::partiel(remarque);
     return r;
 }
+
+// Les dates de naissance mises en « jj/mm/aaaa », le texte que l'élève tape
+// pour entrer dans sa session. Une date qui ne se lit pas reste telle quelle
+// (le professeur la corrige sur la fiche) et l'importation la signale, avec
+// sa ligne et son élève.
+class DatesDeNaissance
+{
+public:
+    QString lire(const QString &texte, size_t ligne, const QString &nom, const QString &prenom)
+    {
+        if (const auto date = LireDateNaissance(texte))
+            return *date;
+        if (illisibles_++ < MaxCitees)
+            citees_ << QStringLiteral("ligne %1, %2 : « %3 »")
+                           .arg(ligne)
+                           .arg(QStringLiteral("%1 %2").arg(nom, prenom).trimmed(), texte.left(40));
+        return texte;
+    }
+
+    // Ajoutée à la remarque de l'importation.
+    QString remarque(const QString &chemin, const QString &autre) const
+    {
+        if (illisibles_ == 0)
+            return autre;
+        QString texte = QStringLiteral("%1 date(s) de naissance de « %2 » illisible(s), gardée(s) telle(s) "
+                                       "quelle(s) ; à corriger sur la fiche de l'élève (jj/mm/aaaa) : %3")
+                            .arg(illisibles_)
+                            .arg(NomAffiche(chemin), citees_.join(QStringLiteral(" ; ")));
+        if (illisibles_ > MaxCitees)
+            texte += QStringLiteral(" ; et %1 autre(s)").arg(illisibles_ - MaxCitees);
+        texte += u'.';
+        return autre.isEmpty() ? texte : autre + u'\n' + texte;
+    }
+
+private:
+    static constexpr int MaxCitees = 10;
+    int illisibles_ = 0;
+    QStringList citees_;
+};
 
 Importation Refus(CompteRendu cr)
 {
@@ -200,6 +240,7 @@ Importation ImporterSelonIntitules(const QString &chemin, const std::vector<QByt
     const auto champ = [](const QStringList &champs, int k) { return k >= 0 && k < champs.size() ? champs[k] : QString(); };
 
     Tableau1<Eleve> eleves;
+    DatesDeNaissance dates;
     int ignorees = 0;
     size_t premiereIgnoree = 0;
     QString textePremiereIgnoree;
@@ -229,7 +270,7 @@ Importation ImporterSelonIntitules(const QString &chemin, const std::vector<QByt
             return TropDEleves(chemin);
         // Un « ; » entre guillemets décalerait les champs du fichier global.
         eleves.ajouter(NouvelEleve(NettoyerChamp(classe), NettoyerChamp(nom), NettoyerChamp(prenom),
-                                   NettoyerChamp(champ(champs, col[ColNaissance]))));
+                                   NettoyerChamp(dates.lire(champ(champs, col[ColNaissance]), k + 1, nom, prenom))));
     }
 
     QString remarque;
@@ -244,7 +285,7 @@ Importation ImporterSelonIntitules(const QString &chemin, const std::vector<QByt
                     QStringLiteral("La liste « %1 » ne contient aucun élève sous sa ligne d'intitulés : "
                                    "rien n'a été importé.")
                         .arg(NomAffiche(chemin)),
-                    remarque);
+                    dates.remarque(chemin, remarque));
 }
 
 } // namespace
@@ -305,6 +346,7 @@ Importation LireListeBrute(const QString &chemin)
     }
 
     Tableau1<Eleve> eleves;
+    DatesDeNaissance dates;
     int ignorees = 0;
     int premiereIgnoree = 0;
     QString textePremiereIgnoree;
@@ -340,7 +382,7 @@ Importation LireListeBrute(const QString &chemin)
             return TropDEleves(chemin);
         // Un « ; » dans un champ d'une liste à tabulations décalerait le fichier global.
         eleves.ajouter(NouvelEleve(NettoyerChamp(champs[0]), NettoyerChamp(champs[1]), NettoyerChamp(champs[2]),
-                                   NettoyerChamp(champs[3])));
+                                   NettoyerChamp(dates.lire(champs[3], k + 1, champs[1], champs[2]))));
     }
 
     QString remarque;
@@ -357,7 +399,7 @@ Importation LireListeBrute(const QString &chemin)
                                    "Chaque ligne doit porter « Classe ; Nom ; Prénom ; Date de naissance », "
                                    "séparés par des points-virgules ou des tabulations.")
                         .arg(NomAffiche(chemin)),
-                    remarque);
+                    dates.remarque(chemin, remarque));
 }
 
 } // namespace

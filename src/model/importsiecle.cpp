@@ -10,12 +10,12 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
-#include <QSet>
 #include <QXmlStreamReader>
 
 #include <zip.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <numeric>
 #include <optional>
@@ -26,6 +26,9 @@ namespace {
 // La pseudo-classe des élèves qui ne sont plus suivis.
 const QString Inactifs = QStringLiteral("Inactifs");
 
+// Les octets arrivent par morceaux de cette taille.
+constexpr qint64 TailleMorceau = 64 * 1024;
+
 CompteRendu Introuvable(const QString &nom)
 {
     CompteRendu cr = CompteRendu::echec(QStringLiteral("Le fichier « %1 » est introuvable.").arg(nom));
@@ -33,7 +36,75 @@ CompteRendu Introuvable(const QString &nom)
     return cr;
 }
 
-// --- L'archive .zip
+CompteRendu ArchiveAbimee(const QString &nom)
+{
+    return CompteRendu::echec(
+        QStringLiteral("L'archive « %1 » est abîmée, ou n'est pas une archive .zip : rien n'a été importé.").arg(nom));
+}
+
+// --- D'où viennent les octets : l'entrée de l'archive, le fichier XML, ou la
+// mémoire. Chaque source peut se rouvrir depuis le début (un export qui se dit
+// UTF-8 sans l'être se relit en Windows-1252).
+
+class Source
+{
+public:
+    virtual ~Source() = default;
+    // Au plus `max` octets ; 0 à la fin, -1 sur une erreur.
+    virtual qint64 lire(char *dest, qint64 max) = 0;
+    // Le refus d'une erreur de lecture.
+    virtual CompteRendu erreur() const = 0;
+    // Le refus d'un contenu de plus de 64 Mo.
+    virtual CompteRendu tropGros() const = 0;
+};
+
+using OuvrirSource = std::function<CompteRendu(std::unique_ptr<Source> &)>;
+
+class SourceMemoire : public Source
+{
+public:
+    SourceMemoire(QByteArrayView octets, const QString &nom) : octets_(octets), nom_(nom) {}
+    qint64 lire(char *dest, qint64 max) override
+    {
+        const qint64 n = std::min<qint64>(max, octets_.size() - position_);
+        std::copy_n(octets_.data() + position_, n, dest);
+        position_ += n;
+        return n;
+    }
+    CompteRendu erreur() const override { return CompteRendu::echec(QString()); }
+    CompteRendu tropGros() const override
+    {
+        return CompteRendu::echec(
+            QStringLiteral("Le fichier « %1 » est trop volumineux pour être un export de la base élèves.").arg(nom_));
+    }
+
+private:
+    QByteArrayView octets_;
+    QString nom_;
+    qsizetype position_ = 0;
+};
+
+class SourceFichier : public Source
+{
+public:
+    explicit SourceFichier(const QString &chemin) : fichier_(chemin) {}
+    bool ouvrir() { return fichier_.open(QIODevice::ReadOnly); }
+    qint64 lire(char *dest, qint64 max) override { return fichier_.read(dest, max); }
+    CompteRendu erreur() const override
+    {
+        return CompteRendu::echec(
+            QStringLiteral("Erreur de lecture du fichier « %1 ».").arg(NomAffiche(fichier_.fileName())));
+    }
+    CompteRendu tropGros() const override
+    {
+        return CompteRendu::echec(
+            QStringLiteral("Le fichier « %1 » est trop volumineux pour être un export de la base élèves.")
+                .arg(NomAffiche(fichier_.fileName())));
+    }
+
+private:
+    QFile fichier_;
+};
 
 struct FermerArchive
 {
@@ -44,36 +115,93 @@ struct FermerEntree
     void operator()(zip_file_t *f) const { zip_fclose(f); }
 };
 
-// Les octets de l'archive, bornés comme tout fichier lu (ses octets nuls
-// l'empêchent de passer par LireOctets, qui attend du texte).
-CompteRendu LireArchive(const QString &chemin, QByteArray &octets)
+class SourceZip : public Source
+{
+public:
+    SourceZip(std::unique_ptr<zip_t, FermerArchive> archive, std::unique_ptr<zip_file_t, FermerEntree> entree,
+              const QString &nom)
+        : archive_(std::move(archive)), entree_(std::move(entree)), nom_(nom)
+    {
+    }
+    qint64 lire(char *dest, qint64 max) override { return zip_fread(entree_.get(), dest, zip_uint64_t(max)); }
+    CompteRendu erreur() const override { return ArchiveAbimee(nom_); }
+    CompteRendu tropGros() const override
+    {
+        return CompteRendu::echec(QStringLiteral("L'archive « %1 » se décompresse en plus de %2 Mo : ce n'est pas "
+                                                 "un export de la base élèves, rien n'a été importé.")
+                                      .arg(nom_)
+                                      .arg(TailleMaxFichier / (1024 * 1024)));
+    }
+
+private:
+    // L'entrée se ferme avant l'archive.
+    std::unique_ptr<zip_t, FermerArchive> archive_;
+    std::unique_ptr<zip_file_t, FermerEntree> entree_;
+    QString nom_;
+};
+
+// L'entrée XML de l'archive : une seule entrée de fichier (les dossiers ne
+// comptent pas), nommée « *.xml ». Sa taille annoncée n'est pas crue : la
+// lecture s'arrête d'elle-même à 64 Mo.
+CompteRendu OuvrirArchive(const QString &chemin, std::unique_ptr<Source> &source)
 {
     const QString nom = NomAffiche(chemin);
-    const QFileInfo info(chemin);
-    if (!info.exists())
-        return Introuvable(nom);
-    if (!info.isFile())
-        return CompteRendu::echec(QStringLiteral("« %1 » n'est pas un fichier ordinaire : Tessera ne le lit pas.").arg(nom));
-    const auto tropGros = [&nom] {
+    int code = 0;
+    std::unique_ptr<zip_t, FermerArchive> archive(
+        zip_open(QFile::encodeName(chemin).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
+    if (!archive)
+        return ArchiveAbimee(nom);
+    const zip_int64_t nbEntrees = zip_get_num_entries(archive.get(), 0);
+    zip_int64_t choisie = -1;
+    int nbFichiers = 0;
+    QString nomEntree;
+    for (zip_int64_t k = 0; k < nbEntrees; ++k) {
+        const char *n = zip_get_name(archive.get(), zip_uint64_t(k), ZIP_FL_ENC_GUESS);
+        if (!n)
+            return ArchiveAbimee(nom);
+        const QString entree = QString::fromUtf8(n);
+        if (entree.endsWith(u'/'))
+            continue;
+        ++nbFichiers;
+        choisie = k;
+        nomEntree = entree;
+    }
+    if (nbFichiers != 1 || !nomEntree.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive)) {
+        const QString contenu = nbFichiers == 0 ? QStringLiteral("elle est vide")
+            : nbFichiers == 1 ? QStringLiteral("elle contient « %1 »").arg(nomEntree)
+                              : QStringLiteral("elle contient %1 fichiers").arg(nbFichiers);
         return CompteRendu::echec(
-            QStringLiteral("Le fichier « %1 » est trop volumineux pour être un export de la base élèves.").arg(nom));
-    };
-    if (info.size() > TailleMaxFichier)
-        return tropGros();
-    QFile fichier(chemin);
-    if (!fichier.open(QIODevice::ReadOnly))
+            QStringLiteral("L'archive « %1 » n'est pas un export de la base élèves : elle doit contenir le seul "
+                           "fichier XML des élèves (ElevesSansAdresses.xml), et %2.")
+                .arg(nom, contenu));
+    }
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive.get(), zip_uint64_t(choisie), 0, &stat) != 0)
+        return ArchiveAbimee(nom);
+    if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
         return CompteRendu::echec(
-            QStringLiteral("Le fichier « %1 » ne peut pas être lu : vérifiez les droits d'accès.").arg(nom));
-    octets = fichier.read(qMin(info.size(), TailleMaxFichier) + 1);
-    if (fichier.error() != QFileDevice::NoError)
-        return CompteRendu::echec(QStringLiteral("Erreur de lecture du fichier « %1 ».").arg(nom));
-    // Jamais plus que la limite, même si le fichier grandit pendant la lecture.
-    if (octets.size() > TailleMaxFichier)
-        return tropGros();
+            QStringLiteral("L'archive « %1 » est protégée par un mot de passe : décompressez-la, puis ouvrez le "
+                           "fichier XML qu'elle contient.")
+                .arg(nom));
+    std::unique_ptr<zip_file_t, FermerEntree> entree(zip_fopen_index(archive.get(), zip_uint64_t(choisie), 0));
+    if (!entree)
+        return ArchiveAbimee(nom);
+    source = std::make_unique<SourceZip>(std::move(archive), std::move(entree), nom);
     return {};
 }
 
-// --- Le XML
+CompteRendu OuvrirFichierXml(const QString &chemin, std::unique_ptr<Source> &source)
+{
+    auto fichier = std::make_unique<SourceFichier>(chemin);
+    if (!fichier->ouvrir())
+        return CompteRendu::echec(
+            QStringLiteral("Le fichier « %1 » ne peut pas être lu : vérifiez les droits d'accès.").arg(NomAffiche(chemin)));
+    source = std::move(fichier);
+    return {};
+}
+
+// --- L'encodage, d'après le début du fichier
 
 // Le nom d'encodage de la déclaration XML (« <?xml version="1.0"
 // encoding="ISO-8859-15"?> ») ; UTF-8, la règle de XML, quand elle n'en dit rien.
@@ -98,16 +226,32 @@ QByteArray NomEncodageDeclare(QByteArrayView xml)
     return declaration.sliced(p + 1, fermante - p - 1).toByteArray();
 }
 
-// Le texte du fichier XML. Un BOM l'emporte sur la déclaration, comme le veut XML.
-std::optional<QString> DecoderXml(QByteArrayView xml, QByteArray &encodage)
+// Comment décoder, d'après les premiers octets : un BOM l'emporte sur la
+// déclaration, comme le veut XML.
+struct Lecture
 {
-    if (const qsizetype bom = LongueurBom(xml); bom > 0)
-        return DecoderTexte(xml.sliced(bom), Encodage::Utf8);
-    if (auto utf16 = DecoderUtf16(xml))
-        return utf16;
-    encodage = NomEncodageDeclare(xml);
-    return DecoderSelonNom(xml, QString::fromLatin1(encodage));
+    DecodeurProgressif::Forme forme = DecodeurProgressif::Forme::Utf8;
+    qsizetype saut = 0;      // octets du BOM
+    bool repli = false;      // UTF-8 annoncé : relu en Windows-1252 s'il est mal formé
+};
+
+std::optional<Lecture> LectureSelonDebut(QByteArrayView debut, QByteArray &nomDeclare)
+{
+    using Forme = DecodeurProgressif::Forme;
+    if (const qsizetype bom = LongueurBom(debut); bom > 0)
+        return Lecture{Forme::Utf8, bom, false};
+    if (debut.startsWith("\xFF\xFE"))
+        return Lecture{Forme::Utf16Le, 2, false};
+    if (debut.startsWith("\xFE\xFF"))
+        return Lecture{Forme::Utf16Be, 2, false};
+    nomDeclare = NomEncodageDeclare(debut);
+    const auto forme = DecodeurProgressif::FormeSelonNom(QString::fromLatin1(nomDeclare));
+    if (!forme)
+        return std::nullopt;
+    return Lecture{*forme, 0, *forme == Forme::Utf8};
 }
+
+// --- Le XML
 
 struct EleveLu
 {
@@ -125,243 +269,362 @@ struct ExportLu
     QString uaj;
     QString annee;
     std::vector<EleveLu> eleves;
-    QSet<QString> ids;
-    QHash<QString, QString> classes;  // ELEVE_ID -> code de la division
+    QHash<QString, qsizetype> rangs;   // ELEVE_ID -> rang dans eleves
+    QHash<QString, QString> classes;   // ELEVE_ID -> code de la division
 };
 
-bool Est(const QXmlStreamReader &x, QLatin1StringView nom)
+// Ce qu'est chaque élément ouvert, d'après son nom et son parent.
+enum class Noeud
 {
-    return x.name() == nom;
+    Racine, Parametres, Donnees, Eleves, Eleve, Structures, StructuresEleve, Structure,
+    Uaj, Annee, NomDeFamille, NomAncien, NomUsage, Prenom, Naissance, Sortie, Code, Type,
+    Autre,
+};
+
+bool EstChamp(Noeud n)
+{
+    return n >= Noeud::Uaj && n < Noeud::Autre;
 }
 
-QString Texte(QXmlStreamReader &x)
+Noeud NoeudEnfant(Noeud parent, QStringView nom)
 {
-    return x.readElementText(QXmlStreamReader::SkipChildElements).trimmed();
-}
-
-void LireParametres(QXmlStreamReader &x, ExportLu &lu)
-{
-    while (x.readNextStartElement()) {
-        if (Est(x, QLatin1StringView("UAJ")))
-            lu.uaj = Texte(x);
-        else if (Est(x, QLatin1StringView("ANNEE_SCOLAIRE")))
-            lu.annee = Texte(x);
-        else
-            x.skipCurrentElement();
-    }
-}
-
-void LireEleves(QXmlStreamReader &x, ExportLu &lu)
-{
-    while (x.readNextStartElement()) {
-        if (!Est(x, QLatin1StringView("ELEVE"))) {
-            x.skipCurrentElement();
-            continue;
-        }
-        EleveLu e;
-        e.id = x.attributes().value(QLatin1StringView("ELEVE_ID")).trimmed().toString();
-        while (x.readNextStartElement()) {
-            if (Est(x, QLatin1StringView("NOM_DE_FAMILLE")))
-                e.nomDeFamille = Texte(x);
-            else if (Est(x, QLatin1StringView("NOM")))
-                e.nomAncien = Texte(x);
-            else if (Est(x, QLatin1StringView("NOM_USAGE")))
-                e.nomUsage = Texte(x);
-            else if (Est(x, QLatin1StringView("PRENOM")))
-                e.prenom = Texte(x);
-            else if (Est(x, QLatin1StringView("DATE_NAISS")))
-                e.naissance = Texte(x);
-            else if (Est(x, QLatin1StringView("DATE_SORTIE")))
-                e.sortie = Texte(x);
-            else
-                x.skipCurrentElement();
-        }
-        // Un élève sans identifiant ne peut pas être relié à sa classe ; un
-        // identifiant répété ne fait pas deux élèves.
-        if (!e.id.isEmpty() && !lu.ids.contains(e.id)) {
-            lu.ids.insert(e.id);
-            lu.eleves.push_back(std::move(e));
-        }
-    }
-}
-
-void LireStructures(QXmlStreamReader &x, ExportLu &lu)
-{
-    while (x.readNextStartElement()) {
-        if (!Est(x, QLatin1StringView("STRUCTURES_ELEVE"))) {
-            x.skipCurrentElement();
-            continue;
-        }
-        const QString id = x.attributes().value(QLatin1StringView("ELEVE_ID")).trimmed().toString();
-        while (x.readNextStartElement()) {
-            if (!Est(x, QLatin1StringView("STRUCTURE"))) {
-                x.skipCurrentElement();
-                continue;
-            }
-            QString code;
-            QString type;
-            while (x.readNextStartElement()) {
-                if (Est(x, QLatin1StringView("CODE_STRUCTURE")))
-                    code = Texte(x);
-                else if (Est(x, QLatin1StringView("TYPE_STRUCTURE")))
-                    type = Texte(x);
-                else
-                    x.skipCurrentElement();
-            }
-            // La division (« D ») est la classe ; les groupes (« G ») n'en sont pas.
-            if (type == u"D" && !code.isEmpty() && code.compare(Inactifs, Qt::CaseInsensitive) != 0
-                && !lu.classes.contains(id))
-                lu.classes.insert(id, code);
-        }
-    }
-}
-
-// Un seul passage, quel que soit l'ordre des élèves et des structures : les
-// deux sont rapprochés par leur identifiant une fois tout lu.
-void LireExport(QXmlStreamReader &x, ExportLu &lu)
-{
-    while (x.readNextStartElement()) {
-        if (Est(x, QLatin1StringView("PARAMETRES"))) {
-            LireParametres(x, lu);
-        } else if (Est(x, QLatin1StringView("DONNEES"))) {
-            while (x.readNextStartElement()) {
-                if (Est(x, QLatin1StringView("ELEVES")))
-                    LireEleves(x, lu);
-                else if (Est(x, QLatin1StringView("STRUCTURES")))
-                    LireStructures(x, lu);
-                else
-                    x.skipCurrentElement();
-            }
-        } else {
-            x.skipCurrentElement();
-        }
-    }
-    // Ce qui suit la racine doit encore être du XML correct.
-    while (!x.atEnd())
-        x.readNext();
-}
-
-} // namespace
-
-CompteRendu ExtraireXmlSiecle(QByteArrayView zip, const QString &nom, QByteArray &xml)
-{
-    const auto abimee = [&nom] {
-        return CompteRendu::echec(
-            QStringLiteral("L'archive « %1 » est abîmée, ou n'est pas une archive .zip : rien n'a été importé.")
-                .arg(nom));
+    struct Lien
+    {
+        Noeud parent;
+        const char16_t *nom;
+        Noeud enfant;
     };
-    zip_error_t erreur;
-    zip_error_init(&erreur);
-    zip_source_t *source = zip_source_buffer_create(zip.data(), zip_uint64_t(zip.size()), 0, &erreur);
-    zip_error_fini(&erreur);
-    if (!source)
-        return abimee();
-    zip_error_init(&erreur);
-    std::unique_ptr<zip_t, FermerArchive> archive(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &erreur));
-    zip_error_fini(&erreur);
-    if (!archive) {
-        zip_source_free(source);
-        return abimee();
-    }
-
-    // Une seule entrée de fichier (les dossiers ne comptent pas), en .xml.
-    const zip_int64_t nbEntrees = zip_get_num_entries(archive.get(), 0);
-    zip_int64_t choisie = -1;
-    int nbFichiers = 0;
-    QString nomEntree;
-    for (zip_int64_t k = 0; k < nbEntrees; ++k) {
-        const char *n = zip_get_name(archive.get(), zip_uint64_t(k), ZIP_FL_ENC_GUESS);
-        if (!n)
-            return abimee();
-        const QString entree = QString::fromUtf8(n);
-        if (entree.endsWith(u'/'))
-            continue;
-        ++nbFichiers;
-        choisie = k;
-        nomEntree = entree;
-    }
-    if (nbFichiers != 1 || !nomEntree.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive)) {
-        const QString contenu = nbFichiers == 0 ? QStringLiteral("elle est vide")
-            : nbFichiers == 1 ? QStringLiteral("elle contient « %1 »").arg(nomEntree)
-                              : QStringLiteral("elle contient %1 fichiers").arg(nbFichiers);
-        return CompteRendu::echec(
-            QStringLiteral("L'archive « %1 » n'est pas un export de la base élèves : elle doit contenir le seul "
-                           "fichier XML des élèves (ElevesSansAdresses.xml), et %2.")
-                .arg(nom, contenu));
-    }
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat_index(archive.get(), zip_uint64_t(choisie), 0, &stat) != 0)
-        return abimee();
-    if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
-        return CompteRendu::echec(
-            QStringLiteral("L'archive « %1 » est protégée par un mot de passe : décompressez-la, puis ouvrez le "
-                           "fichier XML qu'elle contient.")
-                .arg(nom));
-    std::unique_ptr<zip_file_t, FermerEntree> entree(zip_fopen_index(archive.get(), zip_uint64_t(choisie), 0));
-    if (!entree)
-        return abimee();
-
-    // La taille annoncée par l'archive n'est pas crue : on lit par morceaux, et
-    // pas un octet au-delà de la limite des fichiers (une archive piégée se
-    // décompresse en gigaoctets).
-    xml.clear();
-    char tampon[64 * 1024];
-    for (;;) {
-        const zip_int64_t lus = zip_fread(entree.get(), tampon, sizeof tampon);
-        if (lus < 0)
-            return abimee();
-        if (lus == 0)
-            break;
-        if (xml.size() + lus > TailleMaxFichier) {
-            xml.clear();
-            return CompteRendu::echec(
-                QStringLiteral("L'archive « %1 » se décompresse en plus de %2 Mo : ce n'est pas un export de la "
-                               "base élèves, rien n'a été importé.")
-                    .arg(nom)
-                    .arg(TailleMaxFichier / (1024 * 1024)));
-        }
-        xml.append(tampon, qsizetype(lus));
-    }
-    return {};
+    static constexpr Lien Liens[] = {
+        {Noeud::Racine, u"PARAMETRES", Noeud::Parametres},
+        {Noeud::Racine, u"DONNEES", Noeud::Donnees},
+        {Noeud::Parametres, u"UAJ", Noeud::Uaj},
+        {Noeud::Parametres, u"ANNEE_SCOLAIRE", Noeud::Annee},
+        {Noeud::Donnees, u"ELEVES", Noeud::Eleves},
+        {Noeud::Donnees, u"STRUCTURES", Noeud::Structures},
+        {Noeud::Eleves, u"ELEVE", Noeud::Eleve},
+        {Noeud::Eleve, u"NOM_DE_FAMILLE", Noeud::NomDeFamille},
+        {Noeud::Eleve, u"NOM", Noeud::NomAncien},
+        {Noeud::Eleve, u"NOM_USAGE", Noeud::NomUsage},
+        {Noeud::Eleve, u"PRENOM", Noeud::Prenom},
+        {Noeud::Eleve, u"DATE_NAISS", Noeud::Naissance},
+        {Noeud::Eleve, u"DATE_SORTIE", Noeud::Sortie},
+        {Noeud::Structures, u"STRUCTURES_ELEVE", Noeud::StructuresEleve},
+        {Noeud::StructuresEleve, u"STRUCTURE", Noeud::Structure},
+        {Noeud::Structure, u"CODE_STRUCTURE", Noeud::Code},
+        {Noeud::Structure, u"TYPE_STRUCTURE", Noeud::Type},
+    };
+    for (const Lien &l : Liens)
+        if (l.parent == parent && nom == QStringView(l.nom))
+            return l.enfant;
+    return Noeud::Autre;
 }
 
-namespace {
-
-CompteRendu LireXml(Importation &r, QByteArrayView xml, const QString &nom, QDate jour)
+// Encore dans l'établissement au jour de l'importation : parti avant
+// aujourd'hui, il n'y est plus ; une date de sortie illisible n'écarte personne.
+bool Present(const EleveLu &e, QDate jour)
 {
-    QByteArray encodage;
-    const std::optional<QString> texte = DecoderXml(xml, encodage);
-    if (!texte)
-        return CompteRendu::echec(
-            QStringLiteral("Le fichier « %1 » est écrit dans un encodage que Tessera ne sait pas lire (« %2 ») : "
-                           "rien n'a été importé.")
-                .arg(nom, QString::fromLatin1(encodage)));
+    const auto sortie = LireDate(e.sortie);
+    return !sortie || *sortie >= jour;
+}
 
-    if (texte->trimmed().isEmpty())
-        return CompteRendu::echec(QStringLiteral("Le fichier « %1 » est vide : rien n'a été importé.").arg(nom));
+// La lecture de l'export, élément par élément : chaque fiche est rangée dès
+// qu'elle se ferme, et les bornes se vérifient en chemin.
+class Lecteur
+{
+public:
+    Lecteur(const QString &nom, QDate jour) : nom_(nom), jour_(jour) {}
 
-    // Le texte est déjà décodé : le lecteur ignore l'encodage de la déclaration.
-    QXmlStreamReader x(*texte);
-    if (!x.readNextStartElement())
+    // Rend un refus dès qu'une borne est franchie ; `fini` passe à vrai à la
+    // fin du document.
+    CompteRendu jeton(QXmlStreamReader &x)
+    {
+        switch (x.tokenType()) {
+        case QXmlStreamReader::StartElement: return ouvrir(x);
+        case QXmlStreamReader::Characters:
+            if (!pile_.empty() && EstChamp(pile_.back()))
+                texte_ += x.text();
+            return {};
+        case QXmlStreamReader::EndElement: return fermer();
+        default: return {};
+        }
+    }
+
+    bool racineVue() const { return racineVue_; }
+    ExportLu &lu() { return lu_; }
+
+private:
+    CompteRendu ouvrir(QXmlStreamReader &x)
+    {
+        if (++elements_ > MaxElementsSiecle)
+            return CompteRendu::echec(QStringLiteral("Le fichier « %1 » compte plus d'un million d'éléments XML : ce "
+                                                     "n'est pas un export de la base élèves, rien n'a été importé.")
+                                          .arg(nom_));
+        if (pile_.empty()) {
+            if (x.name() != QLatin1StringView("BEE_ELEVES"))
+                return CompteRendu::echec(
+                    QStringLiteral("Le fichier « %1 » n'est pas l'export des élèves de la base élèves "
+                                   "(ElevesSansAdresses.xml) : rien n'a été importé.")
+                        .arg(nom_));
+            racineVue_ = true;
+            pile_.push_back(Noeud::Racine);
+            return {};
+        }
+        const Noeud parent = pile_.back();
+        const Noeud n = parent == Noeud::Autre || EstChamp(parent) ? Noeud::Autre : NoeudEnfant(parent, x.name());
+        pile_.push_back(n);
+        if (EstChamp(n))
+            texte_.clear();
+        const auto id = [&x] { return x.attributes().value(QLatin1StringView("ELEVE_ID")).trimmed().toString(); };
+        if (n == Noeud::Eleve) {
+            if (++fichesEleves_ > MaxFichesSiecle)
+                return tropDeFiches();
+            eleve_ = EleveLu{};
+            eleve_.id = id();
+        } else if (n == Noeud::StructuresEleve) {
+            if (++fichesStructures_ > MaxFichesSiecle)
+                return tropDeFiches();
+            idStructures_ = id();
+        } else if (n == Noeud::Structure) {
+            code_.clear();
+            type_.clear();
+        }
+        return {};
+    }
+
+    CompteRendu fermer()
+    {
+        if (pile_.empty())
+            return {};
+        const Noeud n = pile_.back();
+        pile_.pop_back();
+        const auto valeur = [this] { return texte_.trimmed(); };
+        switch (n) {
+        case Noeud::Uaj: lu_.uaj = valeur(); break;
+        case Noeud::Annee: lu_.annee = valeur(); break;
+        case Noeud::NomDeFamille: eleve_.nomDeFamille = valeur(); break;
+        case Noeud::NomAncien: eleve_.nomAncien = valeur(); break;
+        case Noeud::NomUsage: eleve_.nomUsage = valeur(); break;
+        case Noeud::Prenom: eleve_.prenom = valeur(); break;
+        case Noeud::Naissance: eleve_.naissance = valeur(); break;
+        case Noeud::Sortie: eleve_.sortie = valeur(); break;
+        case Noeud::Code: code_ = valeur(); break;
+        case Noeud::Type: type_ = valeur(); break;
+        case Noeud::Eleve: return eleveLu();
+        case Noeud::Structure: return structureLue();
+        default: break;
+        }
+        return {};
+    }
+
+    // Un élève sans identifiant ne peut pas être relié à sa classe ; un
+    // identifiant répété ne fait pas deux élèves.
+    CompteRendu eleveLu()
+    {
+        if (eleve_.id.isEmpty() || lu_.rangs.contains(eleve_.id))
+            return {};
+        lu_.rangs.insert(eleve_.id, qsizetype(lu_.eleves.size()));
+        lu_.eleves.push_back(std::move(eleve_));
+        const EleveLu &e = lu_.eleves.back();
+        return lu_.classes.contains(e.id) && Present(e, jour_) ? unDePlus() : CompteRendu{};
+    }
+
+    // La division (« D ») est la classe ; les groupes (« G ») n'en sont pas.
+    CompteRendu structureLue()
+    {
+        if (type_ != u"D" || code_.isEmpty() || code_.compare(Inactifs, Qt::CaseInsensitive) == 0
+            || lu_.classes.contains(idStructures_))
+            return {};
+        lu_.classes.insert(idStructures_, code_);
+        const auto rang = lu_.rangs.constFind(idStructures_);
+        return rang != lu_.rangs.cend() && Present(lu_.eleves[size_t(*rang)], jour_) ? unDePlus() : CompteRendu{};
+    }
+
+    // Un élève de plus, inscrit dans une classe et présent : le 2001e arrête tout.
+    CompteRendu unDePlus()
+    {
+        if (++retenus_ <= MaxEleves)
+            return {};
+        return CompteRendu::echec(QStringLiteral("L'export « %1 » compte plus de %2 élèves dans des classes, la "
+                                                 "limite de Tessera : il n'a pas été importé.")
+                                      .arg(nom_)
+                                      .arg(MaxEleves));
+    }
+
+    CompteRendu tropDeFiches() const
+    {
+        return CompteRendu::echec(QStringLiteral("L'export « %1 » compte plus de %2 fiches d'élèves : ce n'est pas "
+                                                 "l'export d'un établissement, rien n'a été importé.")
+                                      .arg(nom_)
+                                      .arg(MaxFichesSiecle));
+    }
+
+    QString nom_;
+    QDate jour_;
+    ExportLu lu_;
+    std::vector<Noeud> pile_;
+    QString texte_;
+    EleveLu eleve_;
+    QString idStructures_;
+    QString code_;
+    QString type_;
+    qint64 elements_ = 0;
+    int fichesEleves_ = 0;
+    int fichesStructures_ = 0;
+    int retenus_ = 0;
+    bool racineVue_ = false;
+};
+
+// Au-delà de MaxBlancsSiecle blancs d'affilée, les suivants sont ôtés : ils
+// ne portent rien (les valeurs sont prises sans leurs blancs) et le lecteur
+// XML les garderait tous d'un seul tenant.
+class Blancs
+{
+public:
+    void reduire(QString &texte)
+    {
+        const qsizetype n = texte.size();
+        qsizetype ecrit = 0;
+        QChar *d = texte.data();
+        for (qsizetype k = 0; k < n; ++k) {
+            const QChar ch = d[k];
+            if (ch == u' ' || ch == u'\n' || ch == u'\r' || ch == u'\t') {
+                if (++suite_ > MaxBlancsSiecle)
+                    continue;
+            } else {
+                suite_ = 0;
+            }
+            d[ecrit++] = ch;
+        }
+        texte.truncate(ecrit);
+    }
+
+private:
+    int suite_ = 0;
+};
+
+// Le refus d'un XML qui ne se lit pas, avant ou après la racine.
+CompteRendu XmlIllisible(const QXmlStreamReader &x, const QString &nom, bool racineVue)
+{
+    if (!racineVue)
         return CompteRendu::echec(
             QStringLiteral("Le fichier « %1 » n'est pas un fichier XML lisible (ligne %2) : rien n'a été importé.")
                 .arg(nom)
                 .arg(x.lineNumber()));
-    if (x.name() != QLatin1StringView("BEE_ELEVES"))
-        return CompteRendu::echec(
-            QStringLiteral("Le fichier « %1 » n'est pas l'export des élèves de la base élèves "
-                           "(ElevesSansAdresses.xml) : rien n'a été importé.")
-                .arg(nom));
-    ExportLu lu;
-    LireExport(x, lu);
-    if (x.hasError())
-        return CompteRendu::echec(
-            QStringLiteral("Le fichier « %1 » est abîmé : son XML ne se lit plus à la ligne %2. "
-                           "Rien n'a été importé ; téléchargez l'export à nouveau.")
-                .arg(nom)
-                .arg(x.lineNumber()));
+    return CompteRendu::echec(QStringLiteral("Le fichier « %1 » est abîmé : son XML ne se lit plus à la ligne %2. "
+                                             "Rien n'a été importé ; téléchargez l'export à nouveau.")
+                                  .arg(nom)
+                                  .arg(x.lineNumber()));
+}
 
+// Une lecture de bout en bout ; `relire` passe à vrai quand un export annoncé
+// en UTF-8 ne l'est pas (à relire alors en Windows-1252).
+CompteRendu Parcourir(Source &source, const QString &nom, QDate jour, bool windows1252, ExportLu &lu, bool &relire)
+{
+    QByteArray morceau(TailleMorceau, Qt::Uninitialized);
+    const auto lireMorceau = [&](qint64 &total) -> qint64 {
+        const qint64 n = source.lire(morceau.data(), morceau.size());
+        if (n > 0)
+            total += n;
+        return n;
+    };
+
+    qint64 total = 0;
+    qint64 lus = lireMorceau(total);
+    if (lus < 0)
+        return source.erreur();
+    if (lus == 0)
+        return CompteRendu::echec(QStringLiteral("Le fichier « %1 » est vide : rien n'a été importé.").arg(nom));
+
+    QByteArray nomDeclare;
+    std::optional<Lecture> lecture = LectureSelonDebut(QByteArrayView(morceau).first(lus), nomDeclare);
+    if (!lecture)
+        return CompteRendu::echec(
+            QStringLiteral("Le fichier « %1 » est écrit dans un encodage que Tessera ne sait pas lire (« %2 ») : "
+                           "rien n'a été importé.")
+                .arg(nom, QString::fromLatin1(nomDeclare)));
+    if (windows1252)
+        *lecture = Lecture{DecodeurProgressif::Forme::Windows1252, lecture->saut, false};
+
+    DecodeurProgressif decodeur(lecture->forme);
+    Blancs blancs;
+    QXmlStreamReader x;
+    Lecteur lecteur(nom, jour);
+    QChar retenu;             // moitié d'une paire UTF-16, qui attend l'autre
+    qsizetype enAttente = 0;  // caractères donnés au lecteur depuis son dernier jeton
+    bool contenu = false;     // un caractère autre qu'un blanc a été lu
+    bool finDeSource = false;
+    qsizetype saut = lecture->saut;
+
+    // Le morceau lu, décodé, donné au lecteur XML.
+    const auto donner = [&](QByteArrayView octets) {
+        QString texte = decodeur.decoder(octets);
+        if (finDeSource)
+            texte += decodeur.finir();
+        if (!retenu.isNull()) {
+            texte.prepend(retenu);
+            retenu = QChar();
+        }
+        if (!finDeSource && !texte.isEmpty() && texte.back().isHighSurrogate()) {
+            retenu = texte.back();
+            texte.chop(1);
+        }
+        blancs.reduire(texte);
+        if (!contenu)
+            contenu = !texte.trimmed().isEmpty();
+        enAttente += texte.size();
+        x.addData(texte);
+    };
+
+    bool premier = true;
+    for (;;) {
+        x.readNext();
+        if (x.error() == QXmlStreamReader::PrematureEndOfDocumentError && !finDeSource) {
+            // Un texte d'un seul tenant qui n'en finit pas : le lecteur le
+            // garderait tout entier en mémoire.
+            if (enAttente > MaxJetonSiecle)
+                return CompteRendu::echec(QStringLiteral("Le fichier « %1 » n'est pas un export de la base élèves : "
+                                                         "il porte un texte de plus d'un million de caractères "
+                                                         "d'un seul tenant. Rien n'a été importé.")
+                                              .arg(nom));
+            if (!premier) {
+                lus = lireMorceau(total);
+                if (lus < 0)
+                    return source.erreur();
+                if (total > TailleMaxFichier)
+                    return source.tropGros();
+            }
+            premier = false;
+            finDeSource = lus == 0;
+            donner(QByteArrayView(morceau).first(lus).sliced(std::min<qint64>(saut, lus)));
+            saut = 0;
+            if (lecture->repli && decodeur.malForme()) {
+                relire = true;
+                return {};
+            }
+            // Le lecteur reprend là où il attendait la suite.
+            continue;
+        }
+        if (x.hasError()) {
+            if (!lecteur.racineVue() && !contenu)
+                return CompteRendu::echec(QStringLiteral("Le fichier « %1 » est vide : rien n'a été importé.").arg(nom));
+            return XmlIllisible(x, nom, lecteur.racineVue());
+        }
+        enAttente = 0;
+        if (CompteRendu cr = lecteur.jeton(x); !cr)
+            return cr;
+        if (x.tokenType() == QXmlStreamReader::EndDocument)
+            break;
+    }
+    if (!lecteur.racineVue())
+        return XmlIllisible(x, nom, false);
+    lu = std::move(lecteur.lu());
+    return {};
+}
+
+// Les élèves retenus, rangés par classe puis par nom et prénom ; l'établissement
+// et l'année de l'export.
+CompteRendu Assembler(Importation &r, ExportLu &lu, const QString &nom, QDate jour)
+{
     // Les codes de classe se comparent par leurs nombres (« 6A2 » avant
     // « 6A10 »), les noms sans casse ni accents, comme dans un annuaire.
     QCollator collateur(QLocale(QLocale::French, QLocale::France));
@@ -377,18 +640,8 @@ CompteRendu LireXml(Importation &r, QByteArrayView xml, const QString &nom, QDat
     clesPrenom.reserve(place);
     for (const EleveLu &e : lu.eleves) {
         const auto classe = lu.classes.constFind(e.id);
-        if (classe == lu.classes.cend())
+        if (classe == lu.classes.cend() || !Present(e, jour))
             continue;
-        // Parti avant aujourd'hui : plus dans l'établissement. Une date de sortie
-        // qu'on ne sait pas lire n'écarte personne.
-        if (const auto sortie = LireDate(e.sortie); sortie && *sortie < jour)
-            continue;
-        if (int(retenus.size()) == MaxEleves)
-            return CompteRendu::echec(
-                QStringLiteral("L'export « %1 » compte plus de %2 élèves dans des classes, la limite de Tessera : "
-                               "il n'a pas été importé.")
-                    .arg(nom)
-                    .arg(MaxEleves));
         const QString &famille = e.nomDeFamille.isEmpty() ? e.nomAncien : e.nomDeFamille;
         retenus.push_back(NouvelEleve(NettoyerChamp(*classe),
                                       NettoyerChamp(e.nomUsage.isEmpty() ? famille : e.nomUsage),
@@ -428,28 +681,48 @@ CompteRendu LireXml(Importation &r, QByteArrayView xml, const QString &nom, QDat
     return {};
 }
 
+// Lit l'export que donne `ouvrir`, une seconde fois en Windows-1252 s'il se
+// dit UTF-8 sans l'être.
+CompteRendu LireExport(Importation &r, const OuvrirSource &ouvrir, const QString &nom, QDate jour)
+{
+    ExportLu lu;
+    for (const bool windows1252 : {false, true}) {
+        std::unique_ptr<Source> source;
+        if (CompteRendu cr = ouvrir(source); !cr)
+            return cr;
+        bool relire = false;
+        if (CompteRendu cr = Parcourir(*source, nom, jour, windows1252, lu, relire); !cr)
+            return cr;
+        if (!relire)
+            return Assembler(r, lu, nom, jour);
+    }
+    return {};
+}
+
 CompteRendu Lire(Importation &r, const QString &chemin, QDate jour)
 {
     const QString nom = NomAffiche(chemin);
-    const QString extension = QFileInfo(chemin).suffix().toLower();
+    const QFileInfo info(chemin);
+    const QString extension = info.suffix().toLower();
     if (extension != u"zip" && extension != u"xml")
         return CompteRendu::echec(
             QStringLiteral("« %1 » n'est pas un export de la base élèves (fichier .zip ou .xml).").arg(nom));
     if (NomFichierInutilisable(chemin))
         return CompteRendu::echec(
             QStringLiteral("Le nom du fichier « %1 » commence par un point : Tessera ne le lit pas.").arg(nom));
-
-    QByteArray xml;
-    if (extension == u"zip") {
-        QByteArray archive;
-        if (CompteRendu cr = LireArchive(chemin, archive); !cr)
-            return cr;
-        if (CompteRendu cr = ExtraireXmlSiecle(archive, nom, xml); !cr)
-            return cr;
-    } else if (CompteRendu cr = LireOctets(chemin, xml); !cr) {
-        return cr;
-    }
-    return LireXml(r, xml, nom, jour);
+    if (!info.exists())
+        return Introuvable(nom);
+    if (info.isDir())
+        return CompteRendu::echec(QStringLiteral("« %1 » est un dossier et non un fichier.").arg(nom));
+    // Un périphérique ou un tube n'a pas de fin qu'on puisse attendre.
+    if (!info.isFile())
+        return CompteRendu::echec(QStringLiteral("« %1 » n'est pas un fichier ordinaire : Tessera ne le lit pas.").arg(nom));
+    if (info.size() > TailleMaxFichier)
+        return CompteRendu::echec(
+            QStringLiteral("Le fichier « %1 » est trop volumineux pour être un export de la base élèves.").arg(nom));
+    if (extension == u"zip")
+        return LireExport(r, [&](std::unique_ptr<Source> &s) { return OuvrirArchive(chemin, s); }, nom, jour);
+    return LireExport(r, [&](std::unique_ptr<Source> &s) { return OuvrirFichierXml(chemin, s); }, nom, jour);
 }
 
 Importation Resultat(Importation r, CompteRendu cr)
@@ -466,7 +739,13 @@ Importation Resultat(Importation r, CompteRendu cr)
 Importation LireXmlSiecle(QByteArrayView xml, const QString &nom, QDate jour)
 {
     Importation r;
-    CompteRendu cr = LireXml(r, xml, nom, jour);
+    CompteRendu cr = LireExport(
+        r,
+        [&](std::unique_ptr<Source> &s) {
+            s = std::make_unique<SourceMemoire>(xml, nom);
+            return CompteRendu{};
+        },
+        nom, jour);
     return Resultat(std::move(r), std::move(cr));
 }
 

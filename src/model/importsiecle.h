@@ -21,20 +21,27 @@
 // viennent de l'export, quand il les donne lisibles ; les autres champs de
 // l'en-tête ne changent pas.
 //
+// L'export est lu au fil de sa décompression, sans jamais être tenu en entier
+// en mémoire, et la lecture s'arrête dès qu'une borne est franchie : 64 Mo
+// décompressés, le 2001e élève inscrit dans une classe, 10000 fiches d'élèves
+// ou de structures, un million d'éléments, un texte d'un seul tenant de plus
+// d'un million de caractères. Au-delà de mille blancs d'affilée, les blancs
+// ne comptent plus (ils ne portent rien, et gonflent une archive piégée).
+//
 // Refus, document inchangé : extension autre que .zip ou .xml (sans casse),
-// archive qui n'est pas un seul fichier XML ou qui se décompresse au-delà de
-// 64 Mo, XML abîmé, encodage inconnu, racine autre que BEE_ELEVES, aucun
-// élève dans une classe, plus de 2000 élèves.
+// archive qui n'est pas un seul fichier XML, XML abîmé, encodage inconnu,
+// racine autre que BEE_ELEVES, aucun élève dans une classe, une borne franchie.
 Importation LireSiecle(const QString &chemin, QDate jour = QDate::currentDate());
 
 // Lit puis, en cas de réussite seulement, met en place.
 CompteRendu ImporterSiecle(Compet &c, const QString &chemin, QDate jour = QDate::currentDate());
 
-// Le fichier XML que contient l'archive `zip` (ses octets, lus en mémoire) :
-// une seule entrée, nommée « *.xml », dont la lecture s'arrête à 64 Mo quoi
-// que l'archive annonce. `nom` sert aux messages.
-CompteRendu ExtraireXmlSiecle(QByteArrayView zip, const QString &nom, QByteArray &xml);
-
 // Le document que décrivent les octets de l'export XML, selon les règles
 // d'ImporterSiecle ; `nom` sert aux messages.
 Importation LireXmlSiecle(QByteArrayView xml, const QString &nom, QDate jour = QDate::currentDate());
+
+// Bornes de la lecture.
+inline constexpr int MaxFichesSiecle = 5 * MaxEleves;
+inline constexpr qint64 MaxElementsSiecle = 1000000;
+inline constexpr qsizetype MaxJetonSiecle = 1024 * 1024;
+inline constexpr int MaxBlancsSiecle = 1000;

@@ -505,24 +505,37 @@ LectureGlobale LireContenuGlobal(const QString &nom, QByteArray octets)
     return AnalyserFichierGlobal(nom, lu);
 }
 
-void AppliquerLecture(Compet &c, LectureGlobale lecture)
+CompteRendu AppliquerLecture(Compet &c, LectureGlobale lecture)
 {
     Q_ASSERT(lecture.compteRendu.reussi());
+    CompteRendu cr = std::move(lecture.compteRendu);
     // Le document est remplacé d'un seul coup, une fois tout lu.
     static_cast<Document &>(c) = std::move(lecture.document);
     if (!lecture.fichierCompet.isEmpty())
         c.FichierCompet = lecture.fichierCompet;
     // Tous les groupes lus sont gardés, et aucune compétence du référentiel
-    // n'est perdue à la prochaine écriture.
-    c.NbCompet = qMax(lecture.nbCompet, c.NumCompet.taille());
+    // n'est perdue à la prochaine écriture ; ceux d'au-delà du référentiel
+    // n'entrent pas dans les comptes (un « 62/50 » n'a pas de sens).
+    const int duReferentiel = c.NumCompet.taille();
+    if (duReferentiel > 0 && lecture.nbCompet > duReferentiel) {
+        const QString note = QStringLiteral("Ce fichier porte %1 groupes de compétences, alors que le référentiel "
+                                            "« %2 » n'en compte que %3 : les %4 de plus sont gardés tels quels, "
+                                            "mais n'entrent ni dans les comptes ni dans les pourcentages.")
+                                 .arg(lecture.nbCompet)
+                                 .arg(c.FichierCompet)
+                                 .arg(duReferentiel)
+                                 .arg(lecture.nbCompet - duReferentiel);
+        cr = CompteRendu::partiel(cr.message.isEmpty() ? note : cr.message + u'\n' + note);
+    }
+    c.NbCompet = qMax(lecture.nbCompet, duReferentiel);
     CalculerBilans(c);
+    return cr;
 }
 
 CompteRendu ChargerFichierGlobal(Compet &c, const QString &chemin)
 {
     LectureGlobale lecture = LireFichierGlobal(chemin);
-    CompteRendu cr = lecture.compteRendu;
-    if (cr)
-        AppliquerLecture(c, std::move(lecture));
-    return cr;
+    if (!lecture.compteRendu)
+        return lecture.compteRendu;
+    return AppliquerLecture(c, std::move(lecture));
 }

@@ -140,7 +140,10 @@ void AjouterCompetence(Referentiel &r, const QString &ligne, QChar sep, QString 
 
 bool EstNumerotee(const Compet &c, int j)
 {
-    return j > c.NumCompet.taille() || !c.NumCompet[j].startsWith(u'-');
+    // Sans référentiel chargé, rien à quoi comparer : tout groupe compte.
+    if (c.NumCompet.estVide())
+        return j >= 1;
+    return j >= 1 && j <= c.NumCompet.taille() && !c.NumCompet[j].startsWith(u'-');
 }
 
 CompteRendu ChargerReferentiel(Compet &c)

@@ -67,5 +67,6 @@ QList<ReferentielDisponible> ListerReferentiels(const Programme &p);
 bool AdopterReferentiel(Compet &c, const QString &nom, QString &remarque);
 
 // Vrai quand la compétence j entre dans les totaux : son numéro ne commence pas
-// par « - ». Une compétence au-delà du référentiel compte comme numérotée.
+// par « - ». Un groupe au-delà du référentiel (fichier global qui en porte
+// davantage) n'y entre pas ; sans référentiel chargé, tous y entrent.
 bool EstNumerotee(const Compet &c, int j);

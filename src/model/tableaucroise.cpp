@@ -142,6 +142,7 @@ QString FormaterTaux(int nombre, int total)
     if (total <= 0 || nombre <= 0)
         return QStringLiteral("0 %");
     // Arrondi au plus proche, la moitié vers le haut, sans flottant : 2 sur 3 font 67 %.
+    nombre = std::min(nombre, total);
     const long long pourcent = (200LL * nombre + total) / (2LL * total);
     return QString::number(pourcent) + QStringLiteral(" %");
 }

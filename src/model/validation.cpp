@@ -8,7 +8,7 @@
 
 bool EstLigneCascade(const Compet &c, int j)
 {
-    return !ParNiveaux(c) && !EstNumerotee(c, j);
+    return !ParNiveaux(c) && j >= 1 && j <= c.NumCompet.taille() && c.NumCompet[j].startsWith(u'-');
 }
 
 QList<int> ElevesDeClasse(const Document &d, const QString &classe)
@@ -18,6 +18,16 @@ QList<int> ElevesDeClasse(const Document &d, const QString &classe)
         if (d.Eleves[i].Classe == classe)
             eleves.append(i);
     return eleves;
+}
+
+int RangDansLaClasse(const Document &d, int i)
+{
+    if (i < 1 || i > d.NbEleves)
+        return 0;
+    int rang = 0;
+    for (int k = 1; k <= i; ++k)
+        rang += d.Eleves[k].Classe == d.Eleves[i].Classe ? 1 : 0;
+    return rang;
 }
 
 namespace {

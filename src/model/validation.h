@@ -19,12 +19,17 @@
 inline constexpr int LigneNiveau1 = 22;
 inline constexpr int DebutNiveau2 = 23;
 
-// Compétence non numérotée d'un référentiel sans niveaux déclarés : c'est une
-// ligne de niveau du B2i, qui entraîne les autres.
+// Compétence du référentiel non numérotée, dans un référentiel sans niveaux
+// déclarés : c'est une ligne de niveau du B2i, qui entraîne les autres. Un
+// groupe au-delà du référentiel n'entraîne rien.
 bool EstLigneCascade(const Compet &c, int j);
 
 // Les élèves d'une classe, dans l'ordre des fiches.
 QList<int> ElevesDeClasse(const Document &d, const QString &classe);
+
+// Le rang (1, 2...) de la fiche i parmi les élèves de sa classe, dans l'ordre
+// des fiches : le numéro de page de son livret. 0 pour une fiche absente.
+int RangDansLaClasse(const Document &d, int i);
 
 // Valide la compétence j de l'élève i (et, pour une ligne de niveau, les
 // compétences 1 à j - 1) ; retirer vide j (et, pour une ligne de niveau, les

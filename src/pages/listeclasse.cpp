@@ -294,7 +294,11 @@ void LignesEtablissement(PageDessin &page, Mesureur &m, const Compet &c, double 
 
 QString FormaterTaux(double taux)
 {
-    return QLocale().toString(taux * 100.0, 'f', 2) + u'%';
+    // Un taux lu d'ailleurs que des comptes du référentiel ne s'imprime
+    // jamais hors de 0 à 100 %.
+    if (!(taux > 0.0))
+        taux = 0.0;
+    return QLocale().toString(std::min(taux, 1.0) * 100.0, 'f', 2) + u'%';
 }
 
 QString FormaterRang(int rang)

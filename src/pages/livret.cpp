@@ -2,6 +2,7 @@
 
 #include "model/compet.h"
 #include "model/niveaux.h"
+#include "model/validation.h"
 #include "pages/geometrie.h"
 #include "pages/listeclasse.h"
 
@@ -423,7 +424,10 @@ PageDessin MiseEnPageLivret::page(const Compet &c, int eleve, const QList<Logo> 
     }
 
     // Pied de page, sous la zone d'impression (ou remonté dans la zone sûre).
-    const TexteAjuste t = AjusterTexte(m_, QStringLiteral("Livret - Page ") + QString::number(eleve), policeDuPied(), W);
+    // Les pages d'une classe se numérotent dans la classe, comme la boîte
+    // « Imprimer » les compte.
+    const TexteAjuste t = AjusterTexte(m_, QStringLiteral("Livret - Page ") + QString::number(RangDansLaClasse(c, eleve)),
+                                       policeDuPied(), W);
     dessin.texte((W - t.largeur) / 2.0, pied_.y, t);
 
     // Les logos par-dessus tout, jamais hors de la zone sûre du papier.

@@ -30,7 +30,6 @@ frmImp::frmImp(EtatImpression &etat, Dialogues &dialogues, Sortie sortie, QWidge
         lblNomImp->setText(QStringLiteral("Fichier PDF"));
     }
     OptImprimer[0]->setChecked(true);
-    choisirOption(0);
 }
 
 bool frmImp::demander(QWidget *parent, EtatImpression &etat, Dialogues &dialogues, Sortie sortie)
@@ -58,7 +57,12 @@ void frmImp::construire()
         option->setObjectName(QStringLiteral("OptImprimer_%1").arg(k));
         if (bulles[size_t(k)][0])
             option->setToolTip(QString::fromUtf16(bulles[size_t(k)]));
-        connect(option, &QRadioButton::clicked, this, [this, k] { choisirOption(k); });
+        // L'état coché décide, d'où qu'il vienne : souris, clavier, flèches,
+        // ou technologies d'assistance qui cochent sans cliquer.
+        connect(option, &QRadioButton::toggled, this, [this, k](bool coche) {
+            if (coche)
+                choisirOption(k);
+        });
         OptImprimer[size_t(k)] = option;
     }
 
@@ -156,7 +160,6 @@ void frmImp::sansPageCourante()
     OptImprimer[0]->setEnabled(false);
     OptImprimer[0]->hide();
     OptImprimer[2]->setChecked(true);
-    choisirOption(2);
 }
 
 void frmImp::showEvent(QShowEvent *evenement)

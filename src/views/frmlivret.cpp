@@ -482,10 +482,20 @@ void frmLivret::recomposer()
     redessiner();
 }
 
+// Les pages sont les élèves de la classe, dans l'ordre des fiches : la page
+// courante est le rang du livret affiché, « Pages De 5 A 5 » le cinquième
+// élève, comme le dit le pied « Livret - Page 5 ».
 void frmLivret::preparerChoix()
 {
-    e_.PageCourante = 1;
-    e_.NbPages = std::max(1, int(listeClasse().size()));
+    const QList<int> liste = listeClasse();
+    e_.NbPages = std::max(1, int(liste.size()));
+    e_.PageCourante = std::max(1, int(liste.indexOf(eleve_)) + 1);
+}
+
+int frmLivret::eleveDeLaPage(int page) const
+{
+    const QList<int> liste = listeClasse();
+    return page >= 1 && page <= liste.size() ? liste[page - 1] : 0;
 }
 
 TravailImpression frmLivret::travail()
@@ -494,15 +504,11 @@ TravailImpression frmLivret::travail()
     t.geometrie = e_.Geometrie;
     const QList<int> liste = listeClasse();
     t.ordre = OrdreImpression(std::max(1, e_.PageDebut), std::min(e_.PageFin, int(liste.size())), e_.NbCopies);
-    // Une seule page : le livret affiché, quel que soit son rang.
-    if (e_.PageDebut == e_.PageFin)
-        t.ordre = OrdreImpression(1, 1, e_.NbCopies);
-    const bool affiche = e_.PageDebut == e_.PageFin;
-    t.titre = affiche ? QStringLiteral("Livret ") + c_.Eleves[eleve_].NomComplet()
-                      : QStringLiteral("Livrets ") + classe_;
+    const int seul = e_.PageDebut == e_.PageFin ? eleveDeLaPage(e_.PageDebut) : 0;
+    t.titre = seul ? QStringLiteral("Livret ") + c_.Eleves[seul].NomComplet() : QStringLiteral("Livrets ") + classe_;
     dernierImprime_ = 0;
-    t.fabrique = [this, liste, affiche](int page) {
-        const int eleve = affiche ? eleve_ : liste.value(page - 1, eleve_);
+    t.fabrique = [this, liste](int page) {
+        const int eleve = liste.value(page - 1, eleve_);
         dernierImprime_ = eleve;
         return miseEnPage_->page(c_, eleve, e_.Logos);
     };
@@ -519,9 +525,8 @@ void frmLivret::apresImpression()
 
 QString frmLivret::nomPdf() const
 {
-    if (e_.PageDebut == e_.PageFin && eleve_ >= 1 && eleve_ <= c_.NbEleves)
-        return NomDeFichierSur(QStringLiteral("Livret ") + c_.Eleves[eleve_].NomComplet())
-               + QStringLiteral(".pdf");
+    if (const int seul = e_.PageDebut == e_.PageFin ? eleveDeLaPage(e_.PageDebut) : 0)
+        return NomDeFichierSur(QStringLiteral("Livret ") + c_.Eleves[seul].NomComplet()) + QStringLiteral(".pdf");
     return NomDeFichierSur(QStringLiteral("Livrets ") + classe_) + QStringLiteral(".pdf");
 }
 

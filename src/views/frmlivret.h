@@ -60,6 +60,8 @@ private:
     void majNavigation();
     void aller(int eleve);
     int chercher(int depuis, int jusqua, int pas) const;
+    // La fiche imprimée en page `page` (1..taille de la classe), 0 hors de la classe.
+    int eleveDeLaPage(int page) const;
     void validerSignatures();
     void annulerSignatures();
     void placerSignatures();

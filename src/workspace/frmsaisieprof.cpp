@@ -19,6 +19,7 @@
 #include "model/importliste.h"
 #include "model/importsiecle.h"
 #include "model/modification.h"
+#include "model/naturefichier.h"
 #include "model/referentiel.h"
 #include "model/reglages.h"
 #include "model/sauvegardes.h"
@@ -301,46 +302,58 @@ void frmSaisieProf::ouvrir()
     for (const ReferentielDisponible &r : ListerReferentiels(c_))
         if (!r.extension.isEmpty())
             autres << r.extension;
-    int filtre = 0;
     const QString chemin = dialogues_.fichierAOuvrir(this, QStringLiteral("Ouvrir un fichier"),
                                                      DossierPropose(c_.NomFichier),
-                                                     FiltresOuverture(c_.ExtFichier, autres), &filtre);
+                                                     FiltresOuverture(c_.ExtFichier, autres), nullptr);
     if (chemin.isEmpty())
         return;
-    const QString extension = QFileInfo(chemin).suffix().toLower();
-    // Un fichier global s'ouvre ; une liste ou un export s'importe. Rien d'un
-    // fichier refusé n'atteint le document ni le fichier attaché.
+    // Le fichier s'ouvre selon ce qu'il est (ses premiers octets, son
+    // extension), quel que soit le filtre choisi dans la boîte : un fichier
+    // global s'ouvre, une liste ou un export s'importe. Rien d'un fichier
+    // refusé n'atteint le document ni le fichier attaché.
     CompteRendu cr;
+    Importation importation;
     // Une version gardée n'est jamais importée ni attachée : elle se restaure.
-    if (filtre <= 0 || DansDossierVersions(chemin, DossierSauvegardes())) {
+    const NatureFichier nature = DansDossierVersions(chemin, DossierSauvegardes())
+        ? NatureFichier::Global
+        : NatureDuFichier(chemin, c_.ExtFichier);
+    switch (nature) {
+    case NatureFichier::Global:
         cr = ouvrirFichierGlobal(chemin);
-    } else {
-        Importation importation;
-        if (extension == QStringLiteral("csv") || extension == QStringLiteral("txt")) {
+        break;
+    case NatureFichier::Liste: {
+        CurseurOccupe occupe;
+        importation = LireListe(chemin);
+        break;
+    }
+    case NatureFichier::Gep: {
+        // LireGep n'accepte que « .dbf » ou « .DBF » et dit pourquoi il
+        // refuse, sous le titre « Erreur ».
+        {
             CurseurOccupe occupe;
-            importation = LireListe(chemin);
-        } else if (extension == QStringLiteral("dbf")) {
-            // Fichier GEP : LireGep n'accepte que « .dbf » ou « .DBF » et dit
-            // pourquoi il refuse, sous le titre « Erreur ».
-            {
-                CurseurOccupe occupe;
-                importation = LireGep(chemin, c_);
-            }
-            if (!importation.compteRendu) {
-                dialogues_.information(this, QStringLiteral("Erreur"), importation.compteRendu.message,
-                                       Icone::Critique);
-                return;
-            }
-        } else if (extension == QStringLiteral("zip") || extension == QStringLiteral("xml")) {
-            // Export de la base élèves : l'archive téléchargée, ou le XML qu'elle contient.
-            CurseurOccupe occupe;
-            importation = LireSiecle(chemin);
-        } else {
-            importation.compteRendu = CompteRendu::echec(
-                QStringLiteral("« %1 » n'est ni une liste d'élèves (.txt ou .csv), ni un fichier GEP (.dbf), ni un "
-                               "export de la base élèves (.zip ou .xml) : il n'a pas été ouvert.")
-                    .arg(QDir::toNativeSeparators(chemin)));
+            importation = LireGep(chemin, c_);
         }
+        if (!importation.compteRendu) {
+            dialogues_.information(this, QStringLiteral("Erreur"), importation.compteRendu.message, Icone::Critique);
+            return;
+        }
+        break;
+    }
+    case NatureFichier::ExportSiecle: {
+        // Export de la base élèves : l'archive téléchargée, ou le XML qu'elle contient.
+        CurseurOccupe occupe;
+        importation = LireSiecle(chemin);
+        break;
+    }
+    case NatureFichier::Inconnue:
+        importation.compteRendu = CompteRendu::echec(
+            QStringLiteral("« %1 » n'est ni un fichier de Tessera (.%2), ni une liste d'élèves (.txt ou .csv), ni "
+                           "un fichier GEP (.dbf), ni un export de la base élèves (.zip ou .xml) : il n'a pas été "
+                           "ouvert.")
+                .arg(QDir::toNativeSeparators(chemin), c_.ExtFichier));
+        break;
+    }
+    if (nature != NatureFichier::Global) {
         cr = importation.compteRendu;
         if (cr)
             document_.importer(std::move(importation), chemin);

@@ -34,7 +34,9 @@ public:
     static QString QuestionSupprimerClasse(const QString &classe);
     // Filtres de la boîte d'ouverture, dans l'ordre : fichier global (de ce
     // programme, puis des `autres` extensions des programmes proposés), texte
-    // à tabulations, texte à points-virgules, fichier GEP.
+    // à tabulations, texte à points-virgules, fichier GEP, export de la base
+    // élèves. Ils ne font que trier ce que la boîte montre : le fichier choisi
+    // s'ouvre selon ce qu'il est.
     static QStringList FiltresOuverture(const QString &extension, const QStringList &autres = {});
 
 protected:

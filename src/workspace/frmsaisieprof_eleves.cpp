@@ -83,7 +83,11 @@ void frmSaisieProf::construireClasses()
     setTabOrder(cmdAjouterClasse, cmdEnleverClasse);
 
     connect(cmbClasse, &QComboBox::currentIndexChanged, this, &frmSaisieProf::classeChoisie);
-    connect(cmbClasse, &QComboBox::editTextChanged, this, &frmSaisieProf::texteClasseModifie);
+    // Les boutons suivent le texte, d'où qu'il vienne ; l'avertissement ne
+    // vient que d'une frappe (choisir une classe dans la liste change aussi
+    // le texte, sans rien renommer).
+    connect(cmbClasse, &QComboBox::editTextChanged, this, &frmSaisieProf::majBoutonsClasse);
+    connect(cmbClasse->lineEdit(), &QLineEdit::textEdited, this, &frmSaisieProf::texteClasseModifie);
     connect(cmbClasse->lineEdit(), &QLineEdit::returnPressed, this, &frmSaisieProf::renommerClasse);
     connect(cmdAjouterClasse, &QPushButton::clicked, this, &frmSaisieProf::ajouterClasse);
     connect(cmdEnleverClasse, &QPushButton::clicked, this, &frmSaisieProf::enleverClasse);
@@ -164,8 +168,7 @@ void frmSaisieProf::majBoutonsClasse()
 
 void frmSaisieProf::texteClasseModifie(const QString &texte)
 {
-    majBoutonsClasse();
-    if (!charge_ || indiceMontre_ || texte == classePrecedente_ || !cmbClasse->lineEdit()->hasFocus())
+    if (!charge_ || indiceMontre_ || texte == classePrecedente_)
         return;
     // Une seule fois par fenêtre.
     indiceMontre_ = true;

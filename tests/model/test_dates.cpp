@@ -71,6 +71,43 @@ private slots:
         QCOMPARE(AnneeScolaireDe(texte).has_value(), date.isValid());
     }
 
+    // Les dates de naissance d'une liste importée, telles que les écrivent les
+    // tableurs ; toutes les formes de LireDate restent lues.
+    void lireDateTableur_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QDate>("date");  // invalide : le texte n'est pas une date
+
+        const QDate d(2014, 9, 9);
+        QTest::newRow("jj/mm/aaaa") << u"09/09/2014"_qs << d;
+        QTest::newRow("ISO") << u"2014-09-09"_qs << d;
+        QTest::newRow("ISO, un chiffre") << u"2014-9-9"_qs << d;
+        QTest::newRow("aaaa/mm/jj") << u"2014/09/09"_qs << d;
+        QTest::newRow("ISO et heure") << u"2014-09-09 00:00:00"_qs << d;
+        QTest::newRow("ISO, T et heure") << u"2014-09-09T00:00"_qs << d;
+        QTest::newRow("jour d'abord et heure") << u"09/09/2014 00:00"_qs << d;
+        QTest::newRow("j/m/aaaa") << u"9/9/2014"_qs << d;
+        QTest::newRow("jj.mm.aaaa") << u"09.09.2014"_qs << d;
+        QTest::newRow("jj-mm-aaaa") << u"09-09-2014"_qs << d;
+        QTest::newRow("1/12/2013") << u"1/12/2013"_qs << QDate(2013, 12, 1);
+        QTest::newRow("ISO impossible") << u"2014-02-30"_qs << QDate();
+        QTest::newRow("ISO, séparateurs mêlés") << u"2014-09/09"_qs << QDate();
+        QTest::newRow("mois d'abord") << u"12/31/2013"_qs << QDate();
+        QTest::newRow("heure seule") << u"00:00"_qs << QDate();
+        QTest::newRow("texte") << u"inconnue"_qs << QDate();
+        QTest::newRow("longs blancs") << Espace(u"2014-09-09"_qs, u"x"_qs) << QDate();
+    }
+
+    void lireDateTableur()
+    {
+        QFETCH(QString, texte);
+        QFETCH(QDate, date);
+        const auto lue = LireDateTableur(texte);
+        QCOMPARE(lue.has_value(), date.isValid());
+        if (lue)
+            QCOMPARE(*lue, date);
+    }
+
     void anneeScolaire_data()
     {
         QTest::addColumn<QString>("texte");

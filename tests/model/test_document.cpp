@@ -232,12 +232,70 @@ private slots:
         QCOMPARE(e.Classe, u"6A"_qs);
         QCOMPARE(e.Nom, u"DUPONT"_qs);
         QCOMPARE(e.Prenom, u"Élodie"_qs);
-        QCOMPARE(e.DateNaissance, u"5/3/2015"_qs);
+        QCOMPARE(e.DateNaissance, u"05/03/2015"_qs);
         QVERIFY(e.Acquis[1].isEmpty());
         QCOMPARE(e.NbAcquis, 0);
         QCOMPARE(c.College, u"Collège"_qs);
         if (c.NbEleves == 2)
             QCOMPARE(c.Eleves[2].DateNaissance, u"01/02/2015"_qs);
+    }
+
+    // Chaque date de naissance est gardée en « jj/mm/aaaa », ce que l'élève
+    // tape pour entrer ; celle qui ne se lit pas reste telle quelle et est
+    // signalée avec sa ligne et son élève.
+    void importListeDates_data()
+    {
+        QTest::addColumn<QByteArray>("entete");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("gardee");
+        const QByteArray intitules = "Nom;Pr\xE9nom;Classe;Date de naissance\r\n";
+        const struct
+        {
+            const char *nom;
+            QString date, gardee;
+        } cas[] = {
+            {"ISO", u"2014-09-09"_qs, u"09/09/2014"_qs},
+            {"ISO et heure", u"2014-09-09 00:00:00"_qs, u"09/09/2014"_qs},
+            {"j/m/aaaa", u"1/12/2013"_qs, u"01/12/2013"_qs},
+            {"jj.mm.aaaa", u"09.09.2014"_qs, u"09/09/2014"_qs},
+            {"jj-mm-aaaa", u"09-09-2014"_qs, u"09/09/2014"_qs},
+            {"jj/mm/aaaa", u"09/09/2014"_qs, u"09/09/2014"_qs},
+            {"vide", QString(), QString()},
+            {"inconnue, comme sur la fiche", u"jj/mm/aaaa"_qs, u"jj/mm/aaaa"_qs},
+            {"impossible", u"31/02/2014"_qs, QString()},
+            {"mois d'abord", u"12/31/2013"_qs, QString()},
+            {"texte", u"inconnue"_qs, QString()},
+        };
+        for (const auto &k : cas) {
+            QTest::newRow((std::string("intitulés, ") + k.nom).c_str()) << intitules << k.date << k.gardee;
+            QTest::newRow((std::string("ordre fixe, ") + k.nom).c_str()) << QByteArray() << k.date << k.gardee;
+        }
+    }
+
+    void importListeDates()
+    {
+        QFETCH(QByteArray, entete);
+        QFETCH(QString, date);
+        QFETCH(QString, gardee);
+        // Ligne 2 ou 3 du fichier : la deuxième élève.
+        const QByteArray d = date.toLatin1();
+        const QByteArray octets = entete.isEmpty()
+            ? QByteArray("6A;MARTIN;Paul;01/02/2015\r\n6A;DUPONT;\xC9lodie;" + d + "\r\n")
+            : QByteArray(entete + "MARTIN;Paul;6A;01/02/2015\r\nDUPONT;\xC9lodie;6A;" + d + "\r\n");
+        Compet c;
+        const CompteRendu cr = ImporterListe(c, EcrireFichierTest(dossier_, u"dates.csv"_qs, octets));
+        QVERIFY(cr.reussi());
+        QCOMPARE(c.NbEleves, 2);
+        QCOMPARE(c.Eleves[1].DateNaissance, u"01/02/2015"_qs);
+        const bool illisible = !date.isEmpty() && gardee.isEmpty();
+        // Rien n'est perdu : une date illisible reste telle que tapée.
+        QCOMPARE(c.Eleves[2].DateNaissance, illisible ? date : gardee);
+        QCOMPARE(cr.issue, illisible ? CompteRendu::Issue::Partiel : CompteRendu::Issue::Reussi);
+        if (illisible) {
+            const QString ligne = entete.isEmpty() ? u"ligne 2"_qs : u"ligne 3"_qs;
+            QVERIFY2(cr.message.contains(ligne + u", DUPONT Élodie : « "_qs + date + u" »"_qs), qPrintable(cr.message));
+            QVERIFY2(cr.message.startsWith(u"1 date(s) de naissance"_qs), qPrintable(cr.message));
+        }
     }
 
     void importListeRefusee_data()

@@ -2,6 +2,7 @@
 #include "model/document.h"
 #include "model/fichierglobal.h"
 #include "model/fichiertexte.h"
+#include "model/referentiel.h"
 #include "outils.h"
 
 #include <QtTest>
@@ -387,12 +388,29 @@ private slots:
         const QString chemin = QDir(dossier_.path()).filePath(u"long.b2i"_qs);
         QVERIFY(EcrireFichierGlobal(c, chemin));
         QVERIFY(LireFichierTest(chemin).size() > 4000);
-        Compet relu;
-        QVERIFY(ChargerFichierGlobal(relu, chemin));
+        // Relu sous le référentiel B2i (52 lignes, dont 50 numérotées) : les
+        // 200 groupes sont gardés, la lecture le dit, et seules les 50
+        // compétences numérotées entrent dans les comptes et les taux.
+        Compet relu = CompetAvecRepertoire(QStringLiteral(TESSERA_SHARE_DIR));
+        relu.FichierCompet = FichierB2i;
+        QVERIFY(ChargerReferentiel(relu));
+        const CompteRendu cr = ChargerFichierGlobal(relu, chemin);
+        QCOMPARE(cr.issue, CompteRendu::Issue::Partiel);
+        QVERIFY2(cr.message.contains(u"200 groupes de compétences"_qs) && cr.message.contains(u"que 52"_qs),
+                 qPrintable(cr.message));
         QCOMPARE(relu.NbCompet, 200);
         QCOMPARE(relu.Eleves[1].Maitrise[200], Oui);
-        QCOMPARE(relu.Eleves[1].NbAcquis, 200);
+        QCOMPARE(relu.Eleves[1].NbAcquis, 50);
+        QCOMPARE(relu.Eleves[1].NbMaitrise, 50);
+        QCOMPARE(relu.Eleves[1].TauxAcquis, 1.0f);
+        QCOMPARE(relu.Eleves[1].TauxMaitrise, 1.0f);
         QCOMPARE(relu.DatePrincipal, u"fin"_qs);
+        // Rien de plus à dire d'un fichier qui n'a pas plus de groupes que le référentiel.
+        c.NbCompet = 52;
+        QVERIFY(EcrireFichierGlobal(c, chemin));
+        const CompteRendu juste = ChargerFichierGlobal(relu, chemin);
+        QVERIFY2(juste.issue == CompteRendu::Issue::Reussi, qPrintable(juste.message));
+        QCOMPARE(relu.Eleves[1].NbMaitrise, 50);
     }
 
     void refus_data()

@@ -383,7 +383,9 @@ private slots:
         const QString f = Ecrire(chemin(u"d.b2i"_qs), Lignes(EnTeteEleve(duFichier), {e}));
         QVERIFY(FusionnerFichierEleve(c, f));
         QCOMPARE(c.NbCompet, attendu);
-        QCOMPARE(c.Eleves[4].NbAcquis, duFichier >= 8 ? 3 : 2);
+        // Le groupe 8, au-delà du référentiel de 5, est gardé mais ne compte pas.
+        QCOMPARE(c.Eleves[4].NbAcquis, 2);
+        QCOMPARE(c.Eleves[4].Acquis[8], duFichier >= 8 ? Oui : QString());
 
         // Relu après écriture, rien n'est perdu.
         const QString global = chemin(u"global.b2i"_qs);

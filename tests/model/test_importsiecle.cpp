@@ -223,6 +223,50 @@ private slots:
         QVERIFY(!DecoderSelonNom("abc", u""));
     }
 
+    // Coupé n'importe où, un texte se décode comme d'un seul morceau : un
+    // caractère à cheval sur deux morceaux attend le suivant.
+    void decodeurProgressif_data()
+    {
+        using Forme = DecodeurProgressif::Forme;
+        QTest::addColumn<int>("forme");
+        QTest::addColumn<QByteArray>("octets");
+        QTest::addColumn<QString>("texte");
+        const QString texte = u"Œuvre d'Élodie 😀 €"_qs;
+        QTest::newRow("UTF-8") << int(Forme::Utf8) << texte.toUtf8() << texte;
+        QByteArray le, be;
+        for (QChar ch : texte) {
+            le += char(ch.unicode() & 0xFF);
+            le += char(ch.unicode() >> 8);
+            be += char(ch.unicode() >> 8);
+            be += char(ch.unicode() & 0xFF);
+        }
+        QTest::newRow("UTF-16 LE") << int(Forme::Utf16Le) << le << texte;
+        QTest::newRow("UTF-16 BE") << int(Forme::Utf16Be) << be << texte;
+        QTest::newRow("ISO-8859-15") << int(Forme::Iso885915) << QByteArray("\xBCuvre \xA4") << u"Œuvre €"_qs;
+        QTest::newRow("Windows-1252") << int(Forme::Windows1252) << QByteArray("\x8Cuvre \x80") << u"Œuvre €"_qs;
+    }
+
+    void decodeurProgressif()
+    {
+        QFETCH(int, forme);
+        QFETCH(QByteArray, octets);
+        QFETCH(QString, texte);
+        for (qsizetype coupure = 0; coupure <= octets.size(); ++coupure) {
+            DecodeurProgressif d{DecodeurProgressif::Forme(forme)};
+            QString lu = d.decoder(QByteArrayView(octets).first(coupure));
+            lu += d.decoder(QByteArrayView(octets).sliced(coupure));
+            lu += d.finir();
+            QCOMPARE(lu, texte);
+            QVERIFY(!d.malForme());
+        }
+        // De l'UTF-8 mal formé est signalé, même coupé entre deux morceaux.
+        DecodeurProgressif d(DecodeurProgressif::Forme::Utf8);
+        d.decoder("abc\xC3");
+        QVERIFY(!d.malForme());
+        d.decoder("t\xE9");
+        QVERIFY(d.malForme());
+    }
+
     void importer_data()
     {
         QTest::addColumn<QString>("nom");
@@ -372,6 +416,77 @@ private slots:
         QCOMPARE(c.Eleves[1].Acquis[1], Oui);
         QCOMPARE(c.Code, u"0999999Z"_qs);
         QCOMPARE(c.AnneeScolaire, u"2025/2026"_qs);
+    }
+
+    // Les bornes arrêtent la lecture dès qu'elles sont franchies : ce qui suit
+    // est abîmé, et n'est jamais lu.
+    void bornes_data()
+    {
+        QTest::addColumn<QByteArray>("zip");
+        QTest::addColumn<QString>("message");
+        const QByteArray abime = "<<< abîmé";
+        // Le 2001e élève d'une classe, que ses structures viennent avant ou après lui.
+        for (const bool structuresDAbord : {false, true}) {
+            QByteArray xml = ExportLatin9(Nombreux(2001), {.structuresDAbord = structuresDAbord});
+            xml.insert(xml.lastIndexOf(structuresDAbord ? "</ELEVES>" : "</STRUCTURES>"), abime);
+            QTest::newRow(structuresDAbord ? "2001e élève, structures d'abord" : "2001e élève")
+                << ZipExport(xml) << u"plus de 2000 élèves"_qs;
+        }
+        // 10001 fiches d'élèves sans classe.
+        QByteArray fiches = "<?xml version=\"1.0\"?><BEE_ELEVES><DONNEES><ELEVES>";
+        for (int k = 1; k <= MaxFichesSiecle + 1; ++k)
+            fiches += "<ELEVE ELEVE_ID=\"" + QByteArray::number(k) + "\"/>";
+        QTest::newRow("fiches") << ZipExport(fiches + abime) << u"plus de 10000 fiches"_qs;
+        // Un million d'éléments, sans fiche.
+        QByteArray elements = "<?xml version=\"1.0\"?><BEE_ELEVES>";
+        for (int k = 0; k < MaxElementsSiecle; ++k)
+            elements += "<a/>";
+        QTest::newRow("éléments") << ZipExport(elements + abime) << u"plus d'un million d'éléments"_qs;
+        // Un prénom de deux millions de lettres : le lecteur XML le garderait en entier.
+        QByteArray prenom = ExportLatin9(ElevesDeLExport());
+        prenom.insert(prenom.indexOf("</PRENOM>"), QByteArray(2 * MaxJetonSiecle, 'a'));
+        QTest::newRow("texte d'un seul tenant") << ZipExport(prenom) << u"d'un seul tenant"_qs;
+    }
+
+    void bornes()
+    {
+        QFETCH(QByteArray, zip);
+        QFETCH(QString, message);
+        const Importation importation = LireSiecle(EcrireFichierTest(dossier_, u"e.zip"_qs, zip), Jour);
+        QVERIFY(!importation.compteRendu);
+        QVERIFY2(importation.compteRendu.message.contains(message), qPrintable(importation.compteRendu.message));
+        QVERIFY(importation.eleves.estVide());
+    }
+
+    // Des blancs par millions ne comptent pas (tant que l'archive reste sous
+    // 64 Mo décompressés) ; de l'UTF-8 annoncé qui ne l'est qu'au-delà du premier
+    // morceau se relit en Windows-1252 ; un caractère UTF-8 à cheval sur deux
+    // morceaux reste entier.
+    void lectureParMorceaux()
+    {
+        QByteArray blancs = ExportLatin9(ElevesDeLExport());
+        blancs.insert(blancs.indexOf("<DONNEES>"), QByteArray(3 * MaxJetonSiecle, ' '));
+        blancs.insert(blancs.indexOf("</PRENOM>"), QByteArray(3 * MaxJetonSiecle, '\n'));
+        Compet c = DocumentEnPlace();
+        QCOMPARE(ImporterSiecle(c, EcrireFichierTest(dossier_, u"blancs.zip"_qs, ZipExport(blancs)), Jour).message,
+                 QString());
+        QCOMPARE(Lignes(c), Attendus);
+
+        const QString texte = TexteExport(ElevesDeLExport(), {.encodage = u"UTF-8"_qs});
+        const QByteArray commentaire = "<!-- " + QByteArray(100000, 'x') + " -->";
+        // Windows-1252 : le « É » d'un commentaire, loin après le premier morceau.
+        QByteArray windows = EncoderTexte(texte);
+        windows.insert(windows.indexOf("<DONNEES>"), commentaire + "<!-- \xC9 -->");
+        QVERIFY(ImporterSiecle(c, EcrireFichierTest(dossier_, u"w.xml"_qs, windows), Jour));
+        QCOMPARE(Lignes(c), Attendus);
+        // UTF-8 : le premier caractère accentué, ses deux octets de part et d'autre de 64 ko.
+        QByteArray utf8 = texte.toUtf8();
+        const qsizetype accent = std::find_if(utf8.cbegin(), utf8.cend(), [](char o) { return o & 0x80; }) - utf8.cbegin();
+        QVERIFY(accent < 64 * 1024 - 1);
+        utf8.insert(utf8.indexOf("<DONNEES>"), QByteArray(64 * 1024 - 1 - accent, ' '));
+        QCOMPARE(utf8[64 * 1024 - 1], '\xC3');
+        QVERIFY(ImporterSiecle(c, EcrireFichierTest(dossier_, u"u.xml"_qs, utf8), Jour));
+        QCOMPARE(Lignes(c), Attendus);
     }
 
     void fichierAbsent()

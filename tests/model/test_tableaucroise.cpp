@@ -194,6 +194,8 @@ private slots:
         // Moins d'un demi pour cent : « 0 % », jamais une case sans chiffre.
         QTest::newRow("1 sur 2000") << 1 << 2000 << u"0 %"_qs;
         QTest::newRow("sans total") << 0 << 0 << u"0 %"_qs;
+        // Jamais plus de 100 %, quoi que porte le fichier.
+        QTest::newRow("62 sur 50") << 62 << 50 << u"100 %"_qs;
     }
 
     void taux()

@@ -125,6 +125,35 @@ private slots:
         }
     }
 
+    // Un fichier global qui porte plus de groupes que le référentiel : ceux
+    // d'au-delà sont gardés, mais n'entraînent rien et ne comptent pas.
+    void groupeAuDelaDuReferentiel()
+    {
+        Compet c = CompetB2i();
+        c.NbCompet = 200;
+        BasculerMaitrise(c, 3, 60);
+        QCOMPARE(c.Eleves[3].Maitrise[60], Oui);
+        QCOMPARE(Valides(c.Eleves[3]), QString());
+        QCOMPARE(c.Eleves[3].NbMaitrise, 0);
+        for (int j = 1; j <= 200; ++j)
+            c.Eleves[3].Maitrise[j] = Oui;
+        CalculerBilans(c);
+        QCOMPARE(c.Eleves[3].NbMaitrise, 50);
+        QCOMPARE(c.Eleves[3].TauxMaitrise, 1.0f);
+    }
+
+    // Le rang d'une fiche dans sa classe : le numéro de page de son livret.
+    void rangDansLaClasse()
+    {
+        const Compet c = CompetB2i();  // classes A, B, A, A
+        QCOMPARE(RangDansLaClasse(c, 1), 1);
+        QCOMPARE(RangDansLaClasse(c, 2), 1);
+        QCOMPARE(RangDansLaClasse(c, 3), 2);
+        QCOMPARE(RangDansLaClasse(c, 4), 3);
+        QCOMPARE(RangDansLaClasse(c, 0), 0);
+        QCOMPARE(RangDansLaClasse(c, 5), 0);
+    }
+
     void enTeteDeColonne()
     {
         Compet c = CompetB2i();

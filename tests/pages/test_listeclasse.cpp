@@ -97,6 +97,10 @@ private slots:
         QTest::newRow("tiers") << QLocale(QLocale::French, QLocale::France) << 1.0 / 3 << u"33,33%"_qs;
         QTest::newRow("complet") << QLocale(QLocale::French, QLocale::France) << 1.0 << u"100,00%"_qs;
         QTest::newRow("nul") << QLocale(QLocale::English, QLocale::UnitedStates) << 0.0 << u"0.00%"_qs;
+        // Un taux hors de 0 à 1 ne s'imprime jamais tel quel.
+        QTest::newRow("au-delà de 1") << QLocale(QLocale::French, QLocale::France) << 2.36 << u"100,00%"_qs;
+        QTest::newRow("négatif") << QLocale(QLocale::French, QLocale::France) << -0.5 << u"0,00%"_qs;
+        QTest::newRow("indéfini") << QLocale(QLocale::French, QLocale::France) << std::nan("") << u"0,00%"_qs;
     }
     void pourcentagesSelonLaLangue()
     {

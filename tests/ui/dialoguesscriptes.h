@@ -62,13 +62,18 @@ public:
     // Réponses des boîtes d'ouverture : chemin et rang du filtre choisi.
     QQueue<QPair<QString, int>> ouvertures;
     QList<QStringList> filtresProposes;
+    // Quand elle est donnée, la boîte d'ouverture qui répond à la place de la
+    // file (un test y met la vraie boîte de Qt, qu'il mène par ses contrôles).
+    std::function<QString(QWidget *, const QString &, const QString &, const QStringList &, int *)> boiteOuverture;
 
-    QString fichierAOuvrir(QWidget *, const QString &titre, const QString &dossier, const QStringList &filtres,
+    QString fichierAOuvrir(QWidget *parent, const QString &titre, const QString &dossier, const QStringList &filtres,
                            int *filtreChoisi) override
     {
         titresFichiers.append(titre);
         dossiersProposes.append(dossier);
         filtresProposes.append(filtres);
+        if (boiteOuverture)
+            return boiteOuverture(parent, titre, dossier, filtres, filtreChoisi);
         if (ouvertures.isEmpty())
             return QString();
         const auto [chemin, filtre] = ouvertures.dequeue();
@@ -119,6 +124,7 @@ public:
         nomsProposes.clear();
         ouvertures.clear();
         filtresProposes.clear();
+        boiteOuverture = nullptr;
         saisies.clear();
         titresSaisies.clear();
         propositions.clear();

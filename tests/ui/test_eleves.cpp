@@ -4,6 +4,7 @@
 #include "environnement.h"
 #include "workspace/modelegrille.h"
 
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMimeData>
@@ -92,6 +93,41 @@ private slots:
         QCOMPARE(fenetre_->modeleGrille()->eleves().size(), NbElevesDeClasse(c_, nom));
         taperClasse(u"autre"_qs);
         QCOMPARE(dialogues_.messages.size(), 1);
+    }
+
+    // Choisir une classe dans la boîte, même le curseur dans son texte, ne
+    // renomme rien : aucune indication ne s'affiche.
+    void choisirSansIndication_data()
+    {
+        QTest::addColumn<QString>("maniere");
+        QTest::newRow("flèche bas") << u"flèche"_qs;
+        QTest::newRow("liste déroulante") << u"liste"_qs;
+    }
+
+    void choisirSansIndication()
+    {
+        QFETCH(QString, maniere);
+        ouvrirSurEssai();
+        QLineEdit *ligne = classes()->lineEdit();
+        ligne->setFocus();
+        QCOMPARE(classes()->currentText(), u"6A"_qs);
+        if (maniere == u"flèche"_qs) {
+            QTest::keyClick(ligne, Qt::Key_Down);
+        } else {
+            classes()->showPopup();
+            QAbstractItemView *liste = classes()->view();
+            QTRY_VERIFY(liste->isVisible());
+            QTest::keyClick(liste, Qt::Key_Down);
+            QTest::keyClick(liste, Qt::Key_Return);
+            QTRY_VERIFY(!liste->isVisible());
+        }
+        QCOMPARE(classes()->currentText(), u"5B"_qs);
+        QVERIFY2(dialogues_.messages.isEmpty(), qPrintable(dialogues_.dernier().texte));
+        QCOMPARE(c_.Eleves[1].Classe, u"6A"_qs);
+        // Taper, ensuite, l'affiche.
+        taperClasse(u"5C"_qs);
+        QCOMPARE(dialogues_.messages.size(), 1);
+        QCOMPARE(dialogues_.dernier().texte, frmSaisieProf::TexteIndiceClasse());
     }
 
     void creer_data()

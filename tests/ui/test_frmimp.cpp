@@ -7,6 +7,7 @@
 #include "pages/etatimpression.h"
 #include "views/frmimp.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -123,10 +124,16 @@ private slots:
         QTest::addColumn<QString>("a");
         QTest::addColumn<int>("debut");
         QTest::addColumn<int>("fin");
-        // La page affichée, quoi que disent les champs de la plage.
-        QTest::newRow("page courante") << 0 << u"1"_qs << u"3"_qs << 2 << 2;
-        QTest::newRow("pages") << 1 << u"2"_qs << u"3"_qs << 2 << 3;
-        QTest::newRow("tout") << 2 << u"2"_qs << u"2"_qs << 1 << 4;
+        QTest::addColumn<QString>("maniere");
+        // Le choix vaut par l'état coché, d'où qu'il vienne : un clic, ou une
+        // technologie d'assistance qui coche sans cliquer.
+        for (const QString &maniere : {u"clic"_qs, u"assistance"_qs}) {
+            const QByteArray m = u" ("_qs.append(maniere).append(u')').toUtf8();
+            // La page affichée, quoi que disent les champs de la plage.
+            QTest::newRow(QByteArray("page courante" + m).constData()) << 0 << u"1"_qs << u"3"_qs << 2 << 2 << maniere;
+            QTest::newRow(QByteArray("pages" + m).constData()) << 1 << u"2"_qs << u"3"_qs << 2 << 3 << maniere;
+            QTest::newRow(QByteArray("tout" + m).constData()) << 2 << u"2"_qs << u"2"_qs << 1 << 4 << maniere;
+        }
     }
     void choixEtValidation()
     {
@@ -135,6 +142,7 @@ private slots:
         QFETCH(QString, a);
         QFETCH(int, debut);
         QFETCH(int, fin);
+        QFETCH(QString, maniere);
         EtatImpression e = Etat(4, 2);
         frmImp boite(e, dialogues_);
         boite.bip = [] {};
@@ -147,7 +155,15 @@ private slots:
         boite.findChild<QLineEdit *>(u"txtPageDebut"_qs)->setText(de);
         boite.findChild<QLineEdit *>(u"txtPageFin"_qs)->setText(a);
         boite.findChild<QLineEdit *>(u"txtNbCopies"_qs)->setText(u"2"_qs);
-        boite.findChild<QRadioButton *>(u"OptImprimer_%1"_qs.arg(option))->click();
+        auto *choix = boite.findChild<QRadioButton *>(u"OptImprimer_%1"_qs.arg(option));
+        if (maniere == u"clic"_qs) {
+            choix->click();
+        } else {
+            QAccessibleInterface *ia = QAccessible::queryAccessibleInterface(choix);
+            QVERIFY(ia && ia->actionInterface());
+            ia->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        }
+        QVERIFY(choix->isChecked());
         QCOMPARE(boite.findChild<QLineEdit *>(u"txtPageDebut"_qs)->isEnabled(), option == 1);
         boite.findChild<QPushButton *>(u"cmdOk"_qs)->click();
         QVERIFY(e.ImpressionValidee);

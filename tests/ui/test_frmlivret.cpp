@@ -216,7 +216,9 @@ private slots:
         QCOMPARE(fenetre_->listeClasse(), QList<int>{2});
     }
 
-    // Une seule page : le livret affiché, quel que soit le rang choisi ; tout : la classe entière.
+    // Les pages sont les élèves de la classe dans l'ordre : la page courante
+    // est le rang du livret affiché (NOM_2, page 2), « De 3 A 3 » le troisième
+    // élève ; le pied de chaque page dit ce même rang.
     void impression_data()
     {
         QTest::addColumn<int>("debut");
@@ -225,7 +227,8 @@ private slots:
         QTest::addColumn<QStringList>("noms");
         QTest::addColumn<int>("courantApres");
         QTest::newRow("page affichée") << 0 << 0 << 1 << QStringList{u"NOM_2"_qs} << 2;
-        QTest::newRow("plage d'une page") << 3 << 3 << 2 << QStringList{u"NOM_2"_qs, u"NOM_2"_qs} << 2;
+        QTest::newRow("plage d'une page") << 3 << 3 << 2 << QStringList{u"NOM_3"_qs, u"NOM_3"_qs} << 5;
+        QTest::newRow("première page") << 1 << 1 << 1 << QStringList{u"NOM_1"_qs} << 1;
         QTest::newRow("toute la classe")
             << 1 << 4 << 1 << QStringList{u"NOM_1"_qs, u"NOM_2"_qs, u"NOM_3"_qs, u"NOM_4"_qs} << 6;
         QTest::newRow("pages 2 à 3, deux copies")
@@ -240,6 +243,7 @@ private slots:
         QFETCH(int, courantApres);
         ouvrir(2);
         QStringList imprimes;
+        QStringList pieds;
         int pagesVues = 0;
         int courantVu = 0;
         fenetre_->fixerBoiteImpression([&](EtatImpression &e, frmImp::Sortie s) -> bool {
@@ -248,17 +252,30 @@ private slots:
             return ChoixImpression(debut, fin, copies)(e, s);
         });
         fenetre_->fixerImprimeur([&](const EtatImpression &, const TravailImpression &t) {
-            for (int p : t.ordre)
-                for (const QString &texte : t.fabrique(p).textes())
+            for (int p : t.ordre) {
+                QString nom;
+                QString pied;
+                for (const QString &texte : t.fabrique(p).textes()) {
                     if (texte.startsWith(u"Nom de l'élève : "_qs))
-                        imprimes << texte.mid(17);
+                        nom = texte.mid(17);
+                    if (texte.startsWith(u"Livret - Page "_qs))
+                        pied = texte;
+                }
+                imprimes << nom;
+                pieds << pied;
+            }
             return CompteRendu{};
         });
         cliquer("cmdImprimer");
-        // La boîte voit une page par élève de la classe.
+        // La boîte voit une page par élève de la classe, et le livret affiché à son rang.
         QCOMPARE(pagesVues, 4);
-        QCOMPARE(courantVu, 1);
+        QCOMPARE(courantVu, 2);
         QCOMPARE(imprimes, noms);
+        // NOM_k est le k-ième élève de la classe : « Livret - Page k ».
+        QStringList attendus;
+        for (const QString &nom : noms)
+            attendus << u"Livret - Page "_qs + nom.mid(4);
+        QCOMPARE(pieds, attendus);
         QCOMPARE(fenetre_->eleveAffiche(), courantApres);
     }
 

@@ -9,6 +9,7 @@
 #include "workspace/modelegrille.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -179,8 +180,17 @@ private slots:
             << u"ElevesSansAdresses.xml"_qs << ExportBaseEleves().chopped(20) << 4 << -1 << u"Le fichier"_qs;
         QTest::newRow("archive abîmée") << u"ElevesSansAdresses.zip"_qs << QByteArray("PK\x03\x04 abîmée") << 4 << -1
                                         << u"L'archive"_qs;
-        // Le filtre de l'export ne change rien à l'extension : une liste reste une liste.
+        // Le filtre choisi ne décide de rien : chaque fichier s'ouvre selon ce qu'il est.
         QTest::newRow("liste sous le filtre de l'export") << u"liste.csv"_qs << liste << 4 << 2 << QString();
+        QTest::newRow("GEP sous le filtre des fichiers Tessera") << u"F_ELE.DBF"_qs << TableGep() << 0 << 2 << QString();
+        QTest::newRow("GEP sous le filtre des listes") << u"F_ELE.DBF"_qs << TableGep() << 2 << 2 << QString();
+        QTest::newRow("fichier global sous le filtre GEP") << u"autre.b2i"_qs << QByteArray() << 3 << 4 << QString();
+        QTest::newRow("liste sous le filtre des fichiers Tessera") << u"liste.csv"_qs << liste << 0 << 2 << QString();
+        QTest::newRow("export sous le filtre des fichiers Tessera")
+            << u"ElevesSansAdresses.xml"_qs << ExportBaseEleves() << 0 << 2 << QString();
+        // Une table dBase renommée reste une table dBase ; un fichier d'un autre genre est refusé.
+        QTest::newRow("GEP nommé .b2i") << u"gep.b2i"_qs << TableGep() << 0 << -1 << u"Importation non réussie\r\n"_qs;
+        QTest::newRow("autre genre") << u"notes.ods"_qs << QByteArray("PK?") << 0 << -1 << u"« "_qs;
     }
 
     void ouvrirUnFichier()
@@ -223,12 +233,90 @@ private slots:
         QCOMPARE(c_.NomFichier, chemin);
         QCOMPARE(fenetre_->windowTitle(), u"Ruve da Zazudedodov ["_qs + chemin + u']');
         QVERIFY(!document_.modifie());
-        QCOMPARE(classes().first(), filtre == 0 ? u"6A"_qs : u"3A"_qs);
-        if (filtre == 3 || nom.startsWith(u"ElevesSansAdresses"_qs)) {
+        QCOMPARE(classes().first(), octets.isEmpty() ? u"6A"_qs : u"3A"_qs);
+        if (nom.endsWith(u".DBF"_qs) || nom.startsWith(u"ElevesSansAdresses"_qs)) {
             // Le code de l'établissement vient du fichier GEP ou de l'export ; la première classe est choisie.
             QCOMPARE(controle<QLineEdit>("txtCode")->text(), u"0750001A"_qs);
             QCOMPARE(controle<QComboBox>("cmbClasse")->currentText(), u"3A"_qs);
         }
+    }
+
+    // Par la vraie boîte de Qt, menée par ses contrôles : le filtre choisi au
+    // clavier, le nom tapé, Entrée. Le filtre montré ne change rien à ce qui
+    // s'ouvre.
+    void ouvrirParLaBoiteDeQt_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QByteArray>("octets");
+        QTest::addColumn<int>("filtre");
+        QTest::addColumn<int>("nbEleves");
+        const QByteArray liste = "3A;DURAND;Jeanne;01/01/2013\r\n3B;NOEL;Paul;02/02/2013\r\n";
+        QTest::newRow("GEP sous son filtre") << u"F_ELE.DBF"_qs << TableGep() << 3 << 2;
+        QTest::newRow("GEP sous le filtre des fichiers Tessera") << u"F_ELE.DBF"_qs << TableGep() << 0 << 2;
+        QTest::newRow("liste sous son filtre") << u"liste.csv"_qs << liste << 2 << 2;
+        QTest::newRow("fichier global sous le filtre GEP") << u"autre.b2i"_qs << QByteArray() << 3 << 4;
+        QTest::newRow("export sous son filtre") << u"ElevesSansAdresses.xml"_qs << ExportBaseEleves() << 4 << 2;
+    }
+
+    void ouvrirParLaBoiteDeQt()
+    {
+        QFETCH(QString, nom);
+        QFETCH(QByteArray, octets);
+        QFETCH(int, filtre);
+        QFETCH(int, nbEleves);
+        static int essai = 0;
+        const QString dossier = QDir(dossier_.path()).filePath(u"boite_%1"_qs.arg(++essai));
+        QVERIFY(QDir().mkpath(dossier));
+        const QString chemin = QDir(dossier).filePath(nom);
+        if (octets.isEmpty()) {
+            QVERIFY(EcrireFichierGlobal(DocumentEssai(), chemin));
+        } else {
+            QFile f(chemin);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(octets);
+        }
+        ouvrir(fichierEssai(QDir(dossier).filePath(u"classes.b2i"_qs)));
+        DialoguesQt qt;
+        // Le rang du filtre que rend la boîte, bien que Qt en resserre les blancs.
+        int rangRendu = -2;
+        dialogues_.boiteOuverture = [&qt, &rangRendu](QWidget *parent, const QString &titre, const QString &ou,
+                                                      const QStringList &filtres, int *) {
+            return qt.fichierAOuvrir(parent, titre, ou, filtres, &rangRendu);
+        };
+        bool menee = false;
+        // La boîte, dès qu'elle est ouverte (et modale).
+        QTimer attente;
+        attente.setInterval(10);
+        connect(&attente, &QTimer::timeout, this, [&] {
+            auto *boite = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!boite || !boite->isVisible())
+                return;
+            attente.stop();
+            // Un échec laisse la boîte fermée, jamais ouverte pour toujours.
+            const auto fermer = qScopeGuard([boite, &menee] {
+                if (!menee)
+                    boite->reject();
+            });
+            auto *saisie = boite->findChild<QLineEdit *>(u"fileNameEdit"_qs);
+            auto *types = boite->findChild<QComboBox *>(u"fileTypeCombo"_qs);
+            QVERIFY(saisie && types);
+            // Ouverte dans le dossier du fichier attaché, sur le premier filtre.
+            QCOMPARE(QDir(boite->directory()).absolutePath(), dossier);
+            QCOMPARE(types->currentIndex(), 0);
+            for (int k = 0; k < filtre; ++k)
+                QTest::keyClick(types, Qt::Key_Down);
+            QCOMPARE(types->currentIndex(), filtre);
+            saisie->setText(nom);
+            menee = true;
+            QTest::keyClick(saisie, Qt::Key_Return);
+        });
+        attente.start();
+        QTest::mouseClick(menu(2), Qt::LeftButton);
+        QVERIFY(menee);
+        QVERIFY2(dialogues_.messages.size() <= 1, qPrintable(dialogues_.dernier().texte));
+        QCOMPARE(c_.NbEleves, nbEleves);
+        QCOMPARE(c_.NomFichier, chemin);
+        QCOMPARE(rangRendu, filtre);
     }
 
     void ouvrirAnnule()
