@@ -56,10 +56,12 @@ struct Banc
 
     Banc()
     {
-        // Référentiel de deux domaines de 100 compétences.
+        // Référentiel de deux domaines de 100 compétences ; la 52e est une
+        // ligne de niveau, comme celle du niveau 2 du B2i : la valider valide
+        // les 51 qui la précèdent.
         QByteArray ref;
         for (int j = 1; j <= 200; ++j)
-            ref += QByteArray::number(j) + ";Domaine " + (j <= 100 ? "A" : "B") + ";Je sais faire la t\xE2" "che "
+            ref += (j == 52 ? QByteArray("-") : QByteArray()) + QByteArray::number(j) + ";Domaine " + (j <= 100 ? "A" : "B") + ";Je sais faire la t\xE2" "che "
                 + QByteArray::number(j) + " avec soin et m\xE9thode.;Commentaire\r\n";
         QFile f(QDir(dossier.path()).filePath(QStringLiteral("ref.txt")));
         if (!f.open(QIODevice::WriteOnly))
@@ -124,6 +126,17 @@ void BM_ValiderClasseParEnTete(benchmark::State &state)
     }
 }
 
+// La ligne de niveau validée pour toute la classe : 52 compétences par élève.
+void BM_ValiderLigneDeNiveau(benchmark::State &state)
+{
+    banc->classes->setCurrentIndex(0);
+    banc->domaines->setCurrentIndex(0);
+    for (auto _ : state) {
+        emit banc->fenetre->grille()->cliqueEnTete(2 * 52);
+        banc->dessiner();
+    }
+}
+
 // La validation de toute la classe par l'en-tête, annulée par le bouton.
 void BM_AnnulerValidation(benchmark::State &state)
 {
@@ -173,6 +186,7 @@ void BM_OuvrirFichierAbime(benchmark::State &state)
 BENCHMARK(BM_ChangerDomaine)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ChangerClasse)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ValiderClasseParEnTete)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ValiderLigneDeNiveau)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AnnulerValidation)->Unit(benchmark::kMillisecond)->UseRealTime();
 // En dernier : ils remplacent le document.
 BENCHMARK(BM_OuvrirFichierAbime)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
@@ -194,6 +208,8 @@ int main(int argc, char **argv)
     plafonds.valeur("Changer de domaine, grille redessinée", m("BM_ChangerDomaine"), 8.0, "ms");
     plafonds.valeur("Changer de classe (2000 élèves), grille redessinée", m("BM_ChangerClasse"), 8.0, "ms");
     plafonds.valeur("Valider la classe par l'en-tête, grille redessinée", m("BM_ValiderClasseParEnTete"), 8.0, "ms");
+    plafonds.valeur("Valider la ligne de niveau (52 compétences) pour la classe", m("BM_ValiderLigneDeNiveau"), 8.0,
+                    "ms");
     plafonds.valeur("Annuler cette validation, grille redessinée", m("BM_AnnulerValidation"), 8.0, "ms");
     plafonds.valeur("Ouvrir 60 noms d'un million de caractères", m("BM_OuvrirFichierAbime/1"), 1000.0, "ms");
     plafonds.valeur("Ouvrir une date d'un million de caractères", m("BM_OuvrirFichierAbime/0"), 1000.0, "ms");

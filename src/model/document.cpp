@@ -118,6 +118,17 @@ void CalculerBilans(Compet &c, const QList<int> &eleves)
         Bilan(c, i, numerotees);
 }
 
+void AjusterBilan(Compet &c, int i, int j, bool maitrise, bool avant, bool apres)
+{
+    if (avant == apres || j < 1 || j > qMin(c.NbCompet, MaxCompet) || !EstNumerotee(c, j))
+        return;
+    Eleve &e = c.Eleves[i];
+    int &nombre = maitrise ? e.NbMaitrise : e.NbAcquis;
+    nombre += apres ? 1 : -1;
+    if (c.NbCompetNum > 0)
+        (maitrise ? e.TauxMaitrise : e.TauxAcquis) = float(nombre) / float(c.NbCompetNum);
+}
+
 QStringList ListeClasses(const Document &d)
 {
     QStringList classes;

@@ -41,6 +41,11 @@ void CalculerBilan(Compet &c, int i);
 void CalculerBilans(Compet &c);
 void CalculerBilans(Compet &c, const QList<int> &eleves);
 
+// Les compteurs de l'élève i après le changement d'une seule case (compétence
+// j, acquise ou validée) de `avant` à `apres` (vrai : « Oui ») : un de plus ou
+// de moins, sans recompter les 200 compétences de l'élève.
+void AjusterBilan(Compet &c, int i, int j, bool maitrise, bool avant, bool apres);
+
 // Les noms de classe distincts, dans l'ordre de leur premier élève.
 QStringList ListeClasses(const Document &d);
 

@@ -38,12 +38,17 @@ static_assert(sizeof(Modification::Resultat) == 1);
 quint32 Modification::rang(const QString &texte)
 {
     // Les textes se répètent (« Oui », une date, le vide) : chacun une fois.
+    qint64 *frequent = texte.isEmpty() ? &rangVide_ : texte.size() == 3 && texte == Oui ? &rangOui_ : nullptr;
+    if (frequent && *frequent >= 0)
+        return quint32(*frequent);
     const auto it = rangs_.constFind(texte);
     if (it != rangs_.cend())
         return it.value();
     const quint32 k = quint32(textes_.size());
     textes_.append(texte);
     rangs_.insert(texte, k);
+    if (frequent)
+        *frequent = k;
     return k;
 }
 
@@ -215,9 +220,14 @@ void Modification::appliquer(Compet &c, const Pas &p, bool refaire) const
 {
     const QString &valeur = textes_[refaire ? p.apres : p.avant];
     switch (Genre(p.genre)) {
-    case Genre::Case:
-        Valeur(c.Eleves[p.eleve], Resultat(p.champ), p.competence) = valeur;
+    case Genre::Case: {
+        QString &cellule = Valeur(c.Eleves[p.eleve], Resultat(p.champ), p.competence);
+        const bool avant = EstOui(cellule);
+        cellule = valeur;
+        if (Resultat(p.champ) != Resultat::DateAcquis)
+            AjusterBilan(c, p.eleve, p.competence, Resultat(p.champ) == Resultat::Maitrise, avant, EstOui(valeur));
         break;
+    }
     case Genre::Identite:
         c.Eleves[p.eleve].*ChampsIdentite[p.champ] = valeur;
         break;
@@ -239,22 +249,16 @@ void Modification::appliquer(Compet &c, const Pas &p, bool refaire) const
 
 namespace {
 
-// Les compteurs des seuls élèves touchés ; tous quand des fiches ont bougé.
+// Les cases suivent leurs compteurs une à une (appliquer) ; quand des fiches
+// ont bougé, tous les compteurs sont refaits.
 template <class Pas, class Genre>
 void RecalculerBilans(Compet &c, const std::vector<Pas> &pas)
 {
-    QList<int> eleves;
-    for (const Pas &p : pas) {
+    for (const Pas &p : pas)
         if (Genre(p.genre) == Genre::Insertion || Genre(p.genre) == Genre::Suppression) {
             CalculerBilans(c);
             return;
         }
-        if (Genre(p.genre) == Genre::Case && (eleves.isEmpty() || eleves.back() != p.eleve))
-            eleves.append(p.eleve);
-    }
-    std::sort(eleves.begin(), eleves.end());
-    eleves.erase(std::unique(eleves.begin(), eleves.end()), eleves.end());
-    CalculerBilans(c, eleves);
 }
 
 } // namespace
@@ -276,25 +280,51 @@ void Modification::annuler(Compet &c) const
 
 // ---------------------------------------------------------------- photos
 
-PhotoResultats::PhotoResultats(const Compet &c, const QList<int> &eleves)
+PhotoResultats::PhotoResultats(const Compet &c, const QList<int> &eleves, int premiere, int derniere)
+    : premiere_(qMax(1, premiere)), derniere_(qMin(derniere, MaxCompet))
 {
-    fiches_.reserve(size_t(eleves.size()));
-    for (int i : eleves)
-        fiches_.push_back({i, c.Eleves[i].Maitrise});
+    const size_t largeur = size_t(qMax(0, derniere_ - premiere_ + 1));
+    eleves_.assign(eleves.cbegin(), eleves.cend());
+    etats_.reserve(eleves_.size() * largeur);
+    for (int i : eleves_)
+        for (int j = premiere_; j <= derniere_; ++j) {
+            const QString &v = c.Eleves[i].Maitrise[j];
+            if (v.isEmpty()) {
+                etats_.push_back(Vide);
+            } else if (v.size() == 3 && v == Oui) {
+                etats_.push_back(ValeurOui);
+            } else {
+                autres_.insert(etats_.size(), v);
+                etats_.push_back(Autre);
+            }
+        }
 }
 
 Modification PhotoResultats::terminer(const Compet &c, const QString &texte) const
 {
     Modification m(texte);
-    const int n = qBound(0, c.NbCompet, MaxCompet);
-    for (const Fiche &f : fiches_) {
-        const Eleve &e = c.Eleves[f.eleve];
-        for (int j = 1; j <= n; ++j) {
-            // Les chaînes partagées (« Oui ») se comparent d'abord par leur adresse.
-            const QString &avant = f.maitrise[j];
+    const int derniere = qMin(derniere_, qBound(0, c.NbCompet, MaxCompet));
+    const size_t largeur = size_t(qMax(0, derniere_ - premiere_ + 1));
+    const QString vide;
+    for (size_t k = 0; k < eleves_.size(); ++k) {
+        const int i = eleves_[k];
+        const Eleve &e = c.Eleves[i];
+        for (int j = premiere_; j <= derniere; ++j) {
+            const size_t place = k * largeur + size_t(j - premiere_);
             const QString &apres = e.Maitrise[j];
-            if (avant.constData() != apres.constData() && avant != apres)
-                m.noterResultat(f.eleve, Modification::Resultat::Maitrise, j, avant, apres);
+            switch (etats_[place]) {
+            case Vide:
+                if (!apres.isEmpty())
+                    m.noterResultat(i, Modification::Resultat::Maitrise, j, vide, apres);
+                break;
+            case ValeurOui:
+                if (!(apres.size() == 3 && apres == Oui))
+                    m.noterResultat(i, Modification::Resultat::Maitrise, j, Oui, apres);
+                break;
+            default:
+                if (const QString &avant = autres_[place]; avant != apres)
+                    m.noterResultat(i, Modification::Resultat::Maitrise, j, avant, apres);
+            }
         }
     }
     m.terminer();

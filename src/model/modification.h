@@ -98,6 +98,9 @@ private:
     std::vector<Pas> pas_;
     QStringList textes_;
     QHash<QString, quint32> rangs_;
+    // Les deux textes de presque toutes les cases, sans passer par la table.
+    qint64 rangVide_ = -1;
+    qint64 rangOui_ = -1;
     std::vector<Fiche> fiches_;
 };
 Q_DECLARE_OPERATORS_FOR_FLAGS(Modification::Parties)
@@ -105,19 +108,24 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(Modification::Parties)
 // Les validations (« Maît. ») d'élèves avant une opération du professeur qui
 // ne touche qu'elles (un clic, une validation de classe et ses lignes de
 // niveau) ; terminer() compare et rend les seules valeurs changées.
+// Seules les colonnes premiere..derniere sont gardées quand on les donne (les
+// seules qu'une validation de classe peut changer) : la photo de 2000 élèves
+// ne coûte alors que les cases en jeu.
 class PhotoResultats
 {
 public:
-    PhotoResultats(const Compet &c, const QList<int> &eleves);
+    PhotoResultats(const Compet &c, const QList<int> &eleves, int premiere = 1, int derniere = MaxCompet);
     Modification terminer(const Compet &c, const QString &texte) const;
 
 private:
-    struct Fiche
-    {
-        int eleve;
-        Tableau1<QString> maitrise;
-    };
-    std::vector<Fiche> fiches_;
+    int premiere_;
+    int derniere_;
+    std::vector<int> eleves_;
+    // Par élève, les colonnes premiere_..derniere_ : vide, « Oui », ou une
+    // autre valeur gardée à part (rare) ; sans copier une chaîne par case.
+    enum Etat : quint8 { Vide, ValeurOui, Autre };
+    std::vector<quint8> etats_;
+    QHash<size_t, QString> autres_;
 };
 
 // Les fiches entières d'avant une opération qui change des identités sans

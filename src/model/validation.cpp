@@ -44,42 +44,55 @@ QList<int> NiveauxEntraines(const Compet &c, int j, bool valider)
     return valider ? niveaux.first(niveau - 1) : niveaux.sliced(niveau);
 }
 
-void Valider(Compet &c, int i, int j)
+// La validation de la case (i, k) posée ou retirée, et les compteurs de
+// l'élève suivis case par case.
+void Poser(Compet &c, int i, int k, bool valide)
 {
-    Eleve &e = c.Eleves[i];
-    e.Maitrise[j] = Oui;
-    for (int k : NiveauxEntraines(c, j, true))
-        e.Maitrise[k] = Oui;
-    if (EstLigneCascade(c, j))
-        for (int k = 1; k < j; ++k)
-            e.Maitrise[k] = Oui;
-}
-
-void Retirer(Compet &c, int i, int j)
-{
-    Eleve &e = c.Eleves[i];
-    e.Maitrise[j].clear();
-    for (int k : NiveauxEntraines(c, j, false))
-        e.Maitrise[k].clear();
-    if (EstLigneCascade(c, j)) {
-        const int debut = j == LigneNiveau1 ? 1 : DebutNiveau2;
-        for (int k = debut; k < j; ++k)
-            e.Maitrise[k].clear();
-    }
+    QString &v = c.Eleves[i].Maitrise[k];
+    const bool avant = EstOui(v);
+    if (valide)
+        v = Oui;
+    else
+        v.clear();
+    AjusterBilan(c, i, k, true, avant, valide);
 }
 
 } // namespace
 
 void ValiderMaitrise(Compet &c, int i, int j)
 {
-    Valider(c, i, j);
-    CalculerBilan(c, i);
+    Poser(c, i, j, true);
+    for (int k : NiveauxEntraines(c, j, true))
+        Poser(c, i, k, true);
+    if (EstLigneCascade(c, j))
+        for (int k = 1; k < j; ++k)
+            Poser(c, i, k, true);
 }
 
 void RetirerMaitrise(Compet &c, int i, int j)
 {
-    Retirer(c, i, j);
-    CalculerBilan(c, i);
+    Poser(c, i, j, false);
+    for (int k : NiveauxEntraines(c, j, false))
+        Poser(c, i, k, false);
+    if (EstLigneCascade(c, j)) {
+        const int debut = j == LigneNiveau1 ? 1 : DebutNiveau2;
+        for (int k = debut; k < j; ++k)
+            Poser(c, i, k, false);
+    }
+}
+
+std::pair<int, int> ColonnesTouchees(const Compet &c, int j)
+{
+    int premiere = j;
+    int derniere = j;
+    for (bool valider : {true, false})
+        for (int k : NiveauxEntraines(c, j, valider)) {
+            premiere = qMin(premiere, k);
+            derniere = qMax(derniere, k);
+        }
+    if (EstLigneCascade(c, j))
+        premiere = 1;
+    return {premiere, derniere};
 }
 
 namespace {
@@ -186,9 +199,8 @@ void AppliquerMaitriseClasse(Compet &c, const QList<int> &eleves, int j, bool va
 {
     for (int i : eleves) {
         if (valider)
-            Valider(c, i, j);
+            ValiderMaitrise(c, i, j);
         else
-            Retirer(c, i, j);
+            RetirerMaitrise(c, i, j);
     }
-    CalculerBilans(c, eleves);
 }

@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <utility>
+
 // Validation (« Maît. ») des compétences par le professeur, pour un élève ou
 // pour toute la classe affichée. Les deux lignes de niveau du B2i entraînent
 // les autres : valider une ligne de niveau valide toutes les compétences qui
@@ -36,6 +38,11 @@ int RangDansLaClasse(const Document &d, int i);
 // compétences de son niveau). Les compteurs de l'élève suivent.
 void ValiderMaitrise(Compet &c, int i, int j);
 void RetirerMaitrise(Compet &c, int i, int j);
+
+// Les colonnes (première, dernière) que valider ou retirer la compétence j
+// peut changer : j, les niveaux de sa chaîne, les compétences d'une ligne de
+// niveau.
+std::pair<int, int> ColonnesTouchees(const Compet &c, int j);
 
 // Clic sur la case « Maît. » : la question à poser avant de basculer
 // (texte vide : aucune question), puis la bascule.

@@ -209,7 +209,8 @@ void frmSaisieProf::clicEnTete(int colonne)
                               .arg(j)
                               .arg(classeAffichee());
     document_.modifier([&](Compet &c) {
-        PhotoResultats photo(c, eleves);
+        const auto [premiere, derniere] = ColonnesTouchees(c, j);
+        PhotoResultats photo(c, eleves, premiere, derniere);
         AppliquerMaitriseClasse(c, eleves, j, !coche);
         return photo.terminer(c, texte);
     });

@@ -226,7 +226,8 @@ private slots:
             QTEST(QuestionCaseMaitrise(c, 3, j), "question");
 
         QVERIFY(document.modifier([&](Compet &d) {
-            PhotoResultats photo(d, cibles);
+            const auto [premiere, derniere] = ColonnesTouchees(d, j);
+            PhotoResultats photo(d, cibles, premiere, derniere);
             if (enTete)
                 AppliquerMaitriseClasse(d, cibles, j, valider);
             else

@@ -1,8 +1,12 @@
 #include "environnement.h"
 #include "model/document.h"
+#include "model/documentouvert.h"
+#include "model/modification.h"
 #include "model/validation.h"
 
 #include <QtTest>
+
+#include <random>
 
 namespace {
 
@@ -140,6 +144,67 @@ private slots:
         CalculerBilans(c);
         QCOMPARE(c.Eleves[3].NbMaitrise, 50);
         QCOMPARE(c.Eleves[3].TauxMaitrise, 1.0f);
+    }
+
+    // Les compteurs suivent chaque case changée au lieu d'être recomptés : après
+    // toute suite de validations de cases et de classes (lignes de niveau
+    // comprises), d'annulations et de rétablissements, ils valent un recompte
+    // entier. La photo ne garde que les colonnes en jeu : l'annulation rend
+    // exactement l'état d'avant.
+    void compteursSuivisCaseParCase()
+    {
+        Compet depart = CompetB2i();
+        for (int i = 1; i <= depart.NbEleves; ++i)
+            for (int j = 1; j <= 52; j += 3)
+                depart.Eleves[i].Acquis[j] = Oui;
+        CalculerBilans(depart);
+        DocumentOuvert document(depart);
+        const Compet &c = document.c();
+        std::mt19937 alea(2026);
+        const QList<int> classeA = ElevesDeClasse(c, u"A"_qs);
+        auto verifier = [&c] {
+            Compet recompte = c;
+            CalculerBilans(recompte);
+            for (int i = 1; i <= c.NbEleves; ++i) {
+                QCOMPARE(c.Eleves[i].NbMaitrise, recompte.Eleves[i].NbMaitrise);
+                QCOMPARE(c.Eleves[i].NbAcquis, recompte.Eleves[i].NbAcquis);
+                QCOMPARE(c.Eleves[i].TauxMaitrise, recompte.Eleves[i].TauxMaitrise);
+            }
+        };
+        auto etat = [&c] {
+            QList<QString> v;
+            for (int i = 1; i <= c.NbEleves; ++i)
+                v << Valides(c.Eleves[i]);
+            return v;
+        };
+        const QList<QString> debut = etat();
+        for (int pas = 0; pas < 60; ++pas) {
+            const int j = std::array{5, 22, 30, 52, 1, 21, 23}[alea() % 7];
+            const bool classe = alea() % 2;
+            const QList<int> eleves = classe ? classeA : QList<int>{int(1 + alea() % 4)};
+            const bool valider = alea() % 3 != 0;
+            document.modifier([&](Compet &d) {
+                const auto [premiere, derniere] = ColonnesTouchees(d, j);
+                PhotoResultats photo(d, eleves, premiere, derniere);
+                if (classe)
+                    AppliquerMaitriseClasse(d, eleves, j, valider);
+                else
+                    BasculerMaitrise(d, eleves.front(), j);
+                return photo.terminer(d, u"essai"_qs);
+            });
+            verifier();
+        }
+        const QList<QString> fin = etat();
+        while (document.peutAnnuler()) {
+            document.annuler();
+            verifier();
+        }
+        QCOMPARE(etat(), debut);
+        while (document.peutRetablir()) {
+            document.retablir();
+            verifier();
+        }
+        QCOMPARE(etat(), fin);
     }
 
     // Le rang d'une fiche dans sa classe : le numéro de page de son livret.
