@@ -199,12 +199,34 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     Banc b;
     banc = &b;
+
     benchmark::Initialize(&argc, argv);
     RapporteurMedianes rapporteur;
     benchmark::RunSpecifiedBenchmarks(&rapporteur);
     benchmark::Shutdown();
+    // La mémoire résidente du programme, fenêtre montrée, avec le fichier de
+    // 2000 × 200 ouvert, au-dessus de la même avec un fichier d'un élève (en
+    // dernier : le document est remplacé).
+    double memoire = -1;
+    {
+        const QString un = QDir(b.dossier.path()).filePath(QStringLiteral("un.b2i"));
+        const QString grand = QDir(b.dossier.path()).filePath(QStringLiteral("grand.b2i"));
+        donnees::EcrireFichier(un, 1, 200);
+        donnees::EcrireFichier(grand, 2000, 200);
+        auto ouvrir = [&b](const QString &chemin) {
+            if (!b.document.ouvrir(chemin))
+                qFatal("fichier de mesure refusé");
+            QCoreApplication::processEvents();
+            b.dessiner();
+            return MemoireKo("VmRSS");
+        };
+        const long avant = ouvrir(un);
+        memoire = double(ouvrir(grand) - avant) / 1024.0;
+    }
     const auto m = [&rapporteur](const char *nom) { return rapporteur.mediane(nom); };
     Plafonds plafonds;
+    plafonds.valeur("Mémoire résidente avec 2000 × 200 ouvert, au-dessus d'un fichier d'un élève", memoire, 32.0,
+                    "Mo");
     plafonds.valeur("Changer de domaine, grille redessinée", m("BM_ChangerDomaine"), 8.0, "ms");
     plafonds.valeur("Changer de classe (2000 élèves), grille redessinée", m("BM_ChangerClasse"), 8.0, "ms");
     plafonds.valeur("Valider la classe par l'en-tête, grille redessinée", m("BM_ValiderClasseParEnTete"), 8.0, "ms");

@@ -12,6 +12,10 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 // Assez d'élèves pour avancer vite, assez peu pour ne jamais bloquer un clic
@@ -81,6 +85,20 @@ void DocumentOuvert::oublierHistorique()
     annoncer(etaitModifie);
 }
 
+namespace {
+
+// Le document remplacé (des dizaines de milliers de petits blocs) est libéré,
+// mais la bibliothèque C garde ces pages pour plus tard : le programme pèserait
+// deux documents, l'ancien et le nouveau. On les rend au système.
+void RendreMemoireLiberee()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+} // namespace
+
 QString DocumentOuvert::nouveauDepart(const QString &chemin, bool modifie, Acces acces)
 {
     const bool etaitModifie = this->modifie();
@@ -97,6 +115,7 @@ QString DocumentOuvert::nouveauDepart(const QString &chemin, bool modifie, Acces
     emit documentRemplace();
     emit fichierChange();
     annoncer(etaitModifie);
+    RendreMemoireLiberee();
     return remarque;
 }
 
