@@ -87,7 +87,20 @@ struct BancProf
 
     // Pour préparer un essai : l'état changé hors de l'historique, comme
     // l'aurait laissé une autre session.
-    Compet &preparer() { return const_cast<Compet &>(document_.c()); }
+    // Hors de l'historique, pour mettre un cas en place : les compteurs des
+    // élèves sont refaits à la fin de l'instruction, comme toute opération du
+    // modèle les laisse.
+    class Preparation
+    {
+    public:
+        explicit Preparation(Compet &c) : c_(c) {}
+        ~Preparation() { CalculerBilans(c_); }
+        Compet *operator->() const { return &c_; }
+
+    private:
+        Compet &c_;
+    };
+    Preparation preparer() { return Preparation(const_cast<Compet &>(document_.c())); }
 
     // Un changement quelconque du document, par l'historique.
     void changerUnPeu()
