@@ -6,6 +6,9 @@
 #include <QString>
 
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <fstream>
 #include <map>
 #include <string>
@@ -38,6 +41,15 @@ inline long MemoireKo(const char *cle)
 inline void RemettrePointeAZero()
 {
     std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Rend au système les pages libérées que la bibliothèque C garde, pour que la
+// mémoire résidente mesurée ensuite ne compte que ce qui vit.
+inline void RendreMemoireLiberee()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 // Rapporteur console qui retient la médiane (ou la mesure unique) de chaque
