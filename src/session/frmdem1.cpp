@@ -20,15 +20,23 @@ namespace {
 
 using namespace Palette;
 
-// Plus grande taille de police (en pixels) à laquelle `texte` tient sur une ligne.
+// Plus grande taille de police (en pixels), jusqu'à `taille`, à laquelle
+// `texte` tient sur une ligne. La largeur d'un texte suit presque sa taille :
+// une mesure à la taille voulue donne l'estimation, une ou deux la confirment
+// (chaque taille mesurée coûte une police chargée).
 int TailleQuiTient(QFont police, const QString &texte, int taille, int largeur)
 {
-    for (; taille > 8; --taille) {
-        police.setPixelSize(taille);
+    police.setPixelSize(taille);
+    const int voulue = QFontMetrics(police).horizontalAdvance(texte);
+    if (voulue <= largeur || taille <= 8)
+        return taille;
+    int t = std::min(taille - 1, std::max(8, int(qint64(taille) * largeur / std::max(1, voulue)) + 1));
+    for (; t > 8; --t) {
+        police.setPixelSize(t);
         if (QFontMetrics(police).horizontalAdvance(texte) <= largeur)
             break;
     }
-    return taille;
+    return t;
 }
 
 } // namespace
@@ -196,15 +204,26 @@ void frmDem1::AjusterDescription()
     const QRect zone = picDescription->rect().marginsRemoved(retraits);
     if (zone.width() <= 0 || zone.height() <= 0)
         return;
+    // La plus grande taille (de 9 à la taille voulue) à laquelle le texte à
+    // la ligne tient dans la zone, par dichotomie : chaque taille essayée
+    // coûte une police chargée.
     QFont police = lblDescription->font();
-    int taille = std::max(10, qRound(height() * 0.052));
-    for (; taille > 9; --taille) {
+    const auto tient = [&](int taille) {
         police.setPixelSize(taille);
         const QRect requis = QFontMetrics(police).boundingRect(zone, Qt::TextWordWrap, lblDescription->text());
-        if (requis.height() <= zone.height() && requis.width() <= zone.width())
-            break;
+        return requis.height() <= zone.height() && requis.width() <= zone.width();
+    };
+    int bas = 9;
+    int haut = std::max(10, qRound(height() * 0.052));
+    if (tient(haut)) {
+        bas = haut;
+    } else {
+        while (haut - bas > 1) {
+            const int milieu = (bas + haut) / 2;
+            (tient(milieu) ? bas : haut) = milieu;
+        }
     }
-    police.setPixelSize(taille);
+    police.setPixelSize(bas);
     lblDescription->setFont(police);
 }
 
@@ -230,6 +249,11 @@ bool frmDem1::eventFilter(QObject *objet, QEvent *evenement)
         Fermer();
         return true;
     case QEvent::Resize:
+        // Avant la première apparition, la disposition retaille les images
+        // plusieurs fois : elles ne sont dessinées qu'une fois, à leur taille
+        // finale (showEvent).
+        if (!montree)
+            break;
         if (auto *image = qobject_cast<QLabel *>(objet); image != nullptr && dessins.contains(image))
             Redessiner(image);
         if (objet == picDescription)
@@ -279,6 +303,12 @@ void frmDem1::showEvent(QShowEvent *evenement)
             for (auto it = dessins.cbegin(); it != dessins.cend(); ++it)
                 Redessiner(it.key());
         });
+    }
+    if (!montree) {
+        montree = true;
+        for (auto it = dessins.cbegin(); it != dessins.cend(); ++it)
+            Redessiner(it.key());
+        AjusterDescription();
     }
     QWidget::showEvent(evenement);
     // Une touche doit suffire : l'accueil réclame le clavier, même sans gestionnaire de fenêtres.

@@ -43,6 +43,7 @@ private:
     QHash<QLabel *, Dessin> dessins;
     bool fermee = false;
     bool ecranSuivi = false;
+    bool montree = false;  // déjà apparue : les images suivent sa taille
 
     QBoxLayout *general = nullptr;
     QBoxLayout *entete = nullptr;
