@@ -118,6 +118,31 @@ void CalculerBilans(Compet &c, const QList<int> &eleves)
         Bilan(c, i, numerotees);
 }
 
+void CompleterBilansLus(Compet &c, int nbLus)
+{
+    const std::vector<char> numerotees = Numerotees(c);
+    std::vector<int> horsComptes;
+    for (int j = 1; j <= qMin(nbLus, MaxCompet); ++j)
+        if (size_t(j) >= numerotees.size() || !numerotees[size_t(j)])
+            horsComptes.push_back(j);
+    // Beaucoup de compétences hors des comptes (un fichier d'un autre
+    // référentiel) : recompter coûte moins que retirer.
+    if (horsComptes.size() * 4 > size_t(qMax(nbLus, 1))) {
+        CalculerBilans(c);
+        return;
+    }
+    for (Eleve &e : c.Eleves) {
+        for (int j : horsComptes) {
+            e.NbAcquis -= EstOui(e.Acquis[j]);
+            e.NbMaitrise -= EstOui(e.Maitrise[j]);
+        }
+        if (c.NbCompetNum > 0) {
+            e.TauxAcquis = float(e.NbAcquis) / float(c.NbCompetNum);
+            e.TauxMaitrise = float(e.NbMaitrise) / float(c.NbCompetNum);
+        }
+    }
+}
+
 void AjusterBilan(Compet &c, int i, int j, bool maitrise, bool avant, bool apres)
 {
     if (avant == apres || j < 1 || j > qMin(c.NbCompet, MaxCompet) || !EstNumerotee(c, j))

@@ -41,6 +41,11 @@ void CalculerBilan(Compet &c, int i);
 void CalculerBilans(Compet &c);
 void CalculerBilans(Compet &c, const QList<int> &eleves);
 
+// Après une lecture : chaque élève porte déjà le compte de tous les « Oui »
+// de ses `nbLus` premières compétences ; n'en restent que ceux des compétences
+// qui comptent, et les taux.
+void CompleterBilansLus(Compet &c, int nbLus);
+
 // Les compteurs de l'élève i après le changement d'une seule case (compétence
 // j, acquise ou validée) de `avant` à `apres` (vrai : « Oui ») : un de plus ou
 // de moins, sans recompter les 200 compétences de l'élève.

@@ -422,14 +422,29 @@ LectureGlobale AnalyserFichierGlobal(const QString &chemin, const FichierLu &lu)
         bool coupe = false;
         for (QString *champ : {&e.Classe, &e.Nom, &e.Prenom, &e.DateNaissance})
             coupe = BornerValeur(*champ) || coupe;
+        // Un résultat est court : seul un champ de plus de MaxLongueurValeur
+        // octets peut avoir à être coupé.
+        auto resultat = [&](size_t i) {
+            const QByteArrayView v = vue(i);
+            QString r = interneur.valeur(v);
+            if (v.size() > MaxLongueurValeur)
+                coupe = BornerValeur(r) || coupe;
+            return r;
+        };
+        // Les « Oui » se comptent en lisant : AppliquerLecture n'a plus qu'à
+        // retirer ceux des compétences qui n'entrent pas dans les comptes.
+        int acquis = 0;
+        int maitrise = 0;
         for (int j = 1; j <= a.groupes; ++j) {
             const size_t g = size_t(10 + 4 * (j - 1));
-            e.Acquis[j] = interneur.valeur(vue(g + 1));
-            e.DateAcquis[j] = interneur.valeur(vue(g + 2));
-            e.Maitrise[j] = interneur.valeur(vue(g + 3));
-            for (QString *champ : {&e.Acquis[j], &e.DateAcquis[j], &e.Maitrise[j]})
-                coupe = BornerValeur(*champ) || coupe;
+            e.Acquis[j] = resultat(g + 1);
+            e.DateAcquis[j] = resultat(g + 2);
+            e.Maitrise[j] = resultat(g + 3);
+            acquis += EstOui(e.Acquis[j]);
+            maitrise += EstOui(e.Maitrise[j]);
         }
+        e.NbAcquis = acquis;
+        e.NbMaitrise = maitrise;
         if (coupe)
             remarques.push_back({numero, QStringLiteral("%1 %2, %3").arg(e.Nom, e.Prenom, e.Classe).left(80),
                                  ValeurCoupee()});
@@ -528,7 +543,7 @@ CompteRendu AppliquerLecture(Compet &c, LectureGlobale lecture)
         cr = CompteRendu::partiel(cr.message.isEmpty() ? note : cr.message + u'\n' + note);
     }
     c.NbCompet = qMax(lecture.nbCompet, duReferentiel);
-    CalculerBilans(c);
+    CompleterBilansLus(c, lecture.nbCompet);
     return cr;
 }
 

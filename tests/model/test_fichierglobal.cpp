@@ -371,6 +371,40 @@ private slots:
         QCOMPARE(relu.Eleves[1].Nom, u"DU PONT"_qs);
     }
 
+    // Les « Oui » comptés en lisant, moins ceux des lignes de niveau du B2i
+    // (22 et 52), valent un recompte entier.
+    void comptesALaLecture()
+    {
+        Compet c;
+        c.NbCompet = 52;
+        Tableau1<Eleve> eleves;
+        for (int i = 0; i < 3; ++i) {
+            Eleve e = NouvelEleve(u"3A"_qs, u"NOM"_qs + QString::number(i), u"P"_qs, QString());
+            for (int j = 1; j <= 52; ++j) {
+                if ((i + j) % (i + 1) == 0)
+                    e.Acquis[j] = Oui;
+                if (j % (i + 2) == 0 || j == 22 || j == 52)
+                    e.Maitrise[j] = Oui;
+            }
+            eleves.ajouter(std::move(e));
+        }
+        RemplacerEleves(c, std::move(eleves));
+        const QString chemin = QDir(dossier_.path()).filePath(u"comptes.b2i"_qs);
+        QVERIFY(EcrireFichierGlobal(c, chemin));
+        Compet relu = CompetAvecRepertoire(QStringLiteral(TESSERA_SHARE_DIR));
+        relu.FichierCompet = FichierB2i;
+        QVERIFY(ChargerReferentiel(relu));
+        QVERIFY(ChargerFichierGlobal(relu, chemin));
+        Compet recompte = relu;
+        CalculerBilans(recompte);
+        QCOMPARE(relu.Eleves[1].NbAcquis, 50);
+        for (int i = 1; i <= 3; ++i) {
+            QCOMPARE(relu.Eleves[i].NbAcquis, recompte.Eleves[i].NbAcquis);
+            QCOMPARE(relu.Eleves[i].NbMaitrise, recompte.Eleves[i].NbMaitrise);
+            QCOMPARE(relu.Eleves[i].TauxMaitrise, recompte.Eleves[i].TauxMaitrise);
+        }
+    }
+
     void ligneDe200Competences()
     {
         Compet c;
