@@ -8,17 +8,10 @@
 #include "mesures.h"
 
 #include "app/lignedecommande.h"
-#include "commun/accessibilite.h"
-#include "commun/clavier.h"
-#include "commun/dialogues.h"
-#include "commun/francais.h"
-#include "model/documentouvert.h"
-#include "model/repertoires.h"
-#include "session/demarrage.h"
+#include "app/programme.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QIcon>
 #include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -53,19 +46,9 @@ int EnfantProgramme(int argc, char **argv)
     QApplication app(argc, argv);
     PremierDessin premier;
     app.installEventFilter(&premier);
-    // Ce que fait main() avant la première fenêtre.
+    // Ce que fait main().
     NommerApplication();
-    QGuiApplication::setDesktopFileName(QStringLiteral("tessera"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tessera")));
-    InstallerFrancais();
-    InstallerAccessibilite();
-    InstallerToucheEntree();
-    DocumentOuvert document;
-    InitialiserRepertoires(document.programme());
-    DialoguesQt dialogues;
-    Demarrage demarrage(document, dialogues, QString());
-    demarrage.lancer();
-    return QApplication::exec();
+    return LancerFenetres(QString());
 }
 
 int EnfantReference(int argc, char **argv)
