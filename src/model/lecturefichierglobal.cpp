@@ -389,7 +389,13 @@ LectureGlobale AnalyserFichierGlobal(const QString &chemin, const FichierLu &lu)
         if (a.defaut == Defaut::PasUneLigneEleve && EstNomDeReferentiel(SansBlancsFin(ligne)))
             a.defaut = Defaut::ReferentielEnTrop;
         auto vue = [&](size_t i) { return ligne.sliced(champs[i].debut, champs[i].fin - champs[i].debut); };
-        auto identite = [&](size_t i) { return TexteChamp(vue(i), a.guillemets, encodage); };
+        // Une valeur démesurée n'est décodée que jusqu'où elle sera coupée
+        // (quatre octets au plus par caractère) : un nom d'un million de
+        // caractères ne coûte pas des mégaoctets.
+        auto identite = [&](size_t i) {
+            const QByteArrayView v = vue(i);
+            return TexteChamp(v.first(qMin(v.size(), qsizetype(4 * MaxLongueurValeur + 2))), a.guillemets, encodage);
+        };
         auto eleve = [&]() {
             return champs.size() >= 9
                 ? QStringLiteral("%1 %2, %3").arg(identite(6), identite(7), identite(5)).left(80)
