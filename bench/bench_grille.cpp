@@ -178,10 +178,8 @@ int main(int argc, char **argv)
     Banc b;
     banc = &b;
 
-    benchmark::Initialize(&argc, argv);
     RapporteurMedianes rapporteur;
-    benchmark::RunSpecifiedBenchmarks(&rapporteur);
-    benchmark::Shutdown();
+    Mesurer(argc, argv, rapporteur);
     // La mémoire résidente du programme, fenêtre montrée, avec le fichier de
     // 2000 × 200 ouvert, au-dessus de la même avec un fichier d'un élève (en
     // dernier : le document est remplacé).

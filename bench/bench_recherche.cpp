@@ -50,6 +50,10 @@ struct Banc
             std::abort();
         fenetre->show();
         QCoreApplication::processEvents();
+        // Une première recherche, hors mesure : polices et icônes chargées.
+        preparer();
+        if (!chercher())
+            qFatal("recherche de mise en route manquée");
     }
 
     // La fenêtre remise à zéro (« Réinitialiser »), l'arbre choisi.
@@ -96,15 +100,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     Banc b;
     banc = &b;
-    // Une première recherche, hors mesure : polices et icônes chargées.
-    b.preparer();
-    if (!b.chercher())
-        qFatal("recherche de mise en route manquée");
 
-    benchmark::Initialize(&argc, argv);
     RapporteurMedianes rapporteur;
-    benchmark::RunSpecifiedBenchmarks(&rapporteur);
-    benchmark::Shutdown();
+    Mesurer(argc, argv, rapporteur);
 
     Plafonds plafonds;
     plafonds.valeur("Recherche de 5000 fichiers par la fenêtre de fusion", rapporteur.mediane("BM_RechercheParLaFenetre"),
