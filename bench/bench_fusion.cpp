@@ -2,6 +2,7 @@
 // arbre de 500 dossiers et 5000 fichiers, éclatement de 2000 élèves ; chacune
 // comparée au même travail fait par les fonctions de fichiers les plus nues.
 
+#include "arbre.h"
 #include "donnees.h"
 #include "mesures.h"
 
@@ -96,28 +97,6 @@ void BM_LireRenommerRelire(benchmark::State &state)
     }
 }
 
-// 20 dossiers de 24 sous-dossiers (500 dossiers) ; 10 fichiers dans chacun,
-// dont un sur dix d'un autre type (5000 fichiers).
-void PreparerArbre()
-{
-    const QString arbre = Chemin(QStringLiteral("arbre"));
-    QDir(arbre).removeRecursively();
-    const auto remplir = [](const QString &dossier) {
-        QDir().mkpath(dossier);
-        for (int k = 0; k < 10; ++k) {
-            QFile f(QDir(dossier).filePath(QStringLiteral("NOM%1 Prénom.%2").arg(k).arg(k == 9 ? u"bak"_qs : u"b2i"_qs)));
-            if (!f.open(QIODevice::WriteOnly))
-                std::abort();
-        }
-    };
-    for (int a = 0; a < 20; ++a) {
-        const QString haut = QDir(arbre).filePath(QStringLiteral("classe%1").arg(a));
-        remplir(haut);
-        for (int b = 0; b < 24; ++b)
-            remplir(QDir(haut).filePath(QStringLiteral("groupe%1").arg(b)));
-    }
-}
-
 void BM_ChercherFichiers(benchmark::State &state)
 {
     const QString arbre = Chemin(QStringLiteral("arbre"));
@@ -204,7 +183,7 @@ BENCHMARK(BM_EcrireFichiersBruts)->Unit(benchmark::kMillisecond)->UseRealTime()-
 
 int main(int argc, char **argv)
 {
-    PreparerArbre();
+    PreparerArbre(Chemin(QStringLiteral("arbre")));
 
     benchmark::Initialize(&argc, argv);
     RapporteurMedianes rapporteur;

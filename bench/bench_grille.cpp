@@ -5,10 +5,10 @@
 // dessin des cases visibles, hors écran. Un fichier abîmé (des noms d'un
 // million de caractères) s'ouvre, fenêtre redessinée, en moins d'une seconde.
 
+#include "dialoguesoui.h"
 #include "donnees.h"
 #include "mesures.h"
 
-#include "commun/dialogues.h"
 #include "model/compet.h"
 #include "model/document.h"
 #include "model/documentouvert.h"
@@ -22,28 +22,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-// Répond « Oui » à tout, sans fenêtre.
-class DialoguesOui : public Dialogues
-{
-public:
-    Reponse message(QWidget *, const QString &, const QString &, Icone, Boutons b, Reponse) override
-    {
-        return b == Boutons::Ok ? Reponse::Ok : Reponse::Oui;
-    }
-    QString fichierAEnregistrer(QWidget *, const QString &, const QString &, const QString &, const QString &,
-                                const QString &) override
-    {
-        return QString();
-    }
-    QString fichierAOuvrir(QWidget *, const QString &, const QString &, const QStringList &, int *) override
-    {
-        return QString();
-    }
-    QString saisirTexte(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
-    std::optional<QFont> choisirPolice(QWidget *, const QString &, const QFont &) override { return std::nullopt; }
-    QString choisirImprimante(QWidget *, const QString &, const QString &) override { return QString(); }
-};
 
 struct Banc
 {
@@ -200,10 +178,8 @@ int main(int argc, char **argv)
     Banc b;
     banc = &b;
 
-    benchmark::Initialize(&argc, argv);
     RapporteurMedianes rapporteur;
-    benchmark::RunSpecifiedBenchmarks(&rapporteur);
-    benchmark::Shutdown();
+    Mesurer(argc, argv, rapporteur);
     // La mémoire résidente du programme, fenêtre montrée, avec le fichier de
     // 2000 × 200 ouvert, au-dessus de la même avec un fichier d'un élève (en
     // dernier : le document est remplacé).

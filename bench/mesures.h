@@ -89,6 +89,15 @@ public:
     }
 };
 
+// Fait tourner les mesures choisies sur la ligne de commande ; `rapporteur`
+// en garde les médianes.
+inline void Mesurer(int &argc, char **argv, RapporteurMedianes &rapporteur)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks(&rapporteur);
+    benchmark::Shutdown();
+}
+
 // Les plafonds d'un programme de mesure : chaque mesure dit sa valeur, son
 // rapport à la référence mesurée dans le même passage et son plafond ; le
 // programme sort en échec (make bench aussi) quand un plafond est dépassé.

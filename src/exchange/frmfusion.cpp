@@ -12,6 +12,7 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -32,6 +33,11 @@ const QString TexteReinitialiser = QStringLiteral("&Réinitialiser");
 const QString TexteFermer = QStringLiteral("&Fermer");
 const QString TexteAnnuler = QStringLiteral("Annuler");
 const QString ListePleine = QStringLiteral(" La zone de liste est pleine. Recherche abandonnée...");
+
+// Pendant la recherche, la fenêtre ne traite ses événements (Annuler, Échap)
+// et ne se redessine, compteur compris, qu'à ce rythme : mise en page et
+// dessin à chaque dossier coûtaient bien plus que la recherche elle-même.
+constexpr qint64 IntervalleAffichageMs = 50;
 
 
 // Un compteur : un nombre en gras, lu avec l'étiquette qui le précède.
@@ -357,11 +363,17 @@ void frmFusion::rechercher()
     FinRecherche fin;
     {
         PointeurOccupe pointeur;
+        QElapsedTimer depuisAffichage;
+        depuisAffichage.start();
         // Chaque entrée est cochée avant d'entrer dans la liste : pas de signal par entrée.
         fin = ChercherFichiers(
             racine, txtSearchSpec->text(),
-            [this] {
-                QCoreApplication::processEvents();
+            [&] {
+                if (depuisAffichage.hasExpired(IntervalleAffichageMs)) {
+                    lblCount->setText(QString::number(trouves));
+                    QCoreApplication::processEvents();
+                    depuisAffichage.restart();
+                }
                 return annule_;
             },
             [&](const QString &chemin) {
@@ -374,9 +386,14 @@ void frmFusion::rechercher()
                 entree->setCheckState(estLeGlobal ? Qt::Unchecked : Qt::Checked);
                 coches += estLeGlobal ? 0 : 1;
                 lstFoundFiles->addItem(entree);
-                lblCount->setText(QString::number(++trouves));
+                ++trouves;
                 return true;
             });
+        // Ce que l'utilisateur a fait depuis le dernier affichage vaut encore
+        // pour la recherche : un clic sur « Annuler » resté en file ne doit pas
+        // tomber sur « Fermer ».
+        lblCount->setText(QString::number(trouves));
+        QCoreApplication::processEvents();
     }
     enRecherche_ = false;
     rechercheFaite_ = true;

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeView>
 #include <QtTest>
 
@@ -331,6 +332,18 @@ private slots:
             QCOMPARE(bouton("cmdSearch")->text(), u"&Réinitialiser"_qs);
             QVERIFY(bouton("cmdAjouter")->isEnabled());
         }
+    }
+
+    // Un clic sur « Annuler » encore en file quand la recherche s'achève
+    // compte pour la recherche : il ne ferme pas la fenêtre.
+    void annulerEnFinDeRecherche()
+    {
+        QTimer::singleShot(0, bouton("cmdExit"), &QPushButton::click);
+        rechercher();
+        QCoreApplication::processEvents();
+        QVERIFY(fenetre->isVisible());
+        QCOMPARE(bouton("cmdExit")->text(), u"&Fermer"_qs);
+        QCOMPARE(bouton("cmdSearch")->text(), u"&Réinitialiser"_qs);
     }
 
     void listePleine()

@@ -1,0 +1,111 @@
+// La recherche des fichiers-élèves par la fenêtre de fusion, comme le
+// professeur la lance : 500 dossiers et 5000 fichiers (4500 du type cherché),
+// du clic sur « 1- Rechercher » à la fin de la recherche, liste et compteur
+// à jour et fenêtre redessinée. Elle doit tenir en 100 ms.
+
+#include "arbre.h"
+#include "dialoguesoui.h"
+#include "mesures.h"
+
+#include "exchange/frmfusion.h"
+#include "model/compet.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+constexpr int Attendus = 4500;
+
+struct Banc
+{
+    QTemporaryDir dossier{QDir(DossierMesures()).filePath(QStringLiteral("tessera-bench-recherche-XXXXXX"))};
+    QString arbre;
+    Compet c;
+    DialoguesOui dialogues;
+    std::unique_ptr<frmFusion> fenetre;
+    QPushButton *rechercher = nullptr;
+    QListWidget *trouves = nullptr;
+    QLabel *compteur = nullptr;
+
+    Banc()
+    {
+        if (!dossier.isValid())
+            std::abort();
+        arbre = QDir(dossier.path()).filePath(QStringLiteral("b2i.2026"));
+        PreparerArbre(arbre);
+        // Le fichier global est rangé à la racine de l'arbre, comme au collège.
+        c.ExtFichier = QStringLiteral("b2i");
+        c.NomFichier = QDir(arbre).filePath(QStringLiteral("notes.b2i"));
+        fenetre = std::make_unique<frmFusion>(c, dialogues);
+        rechercher = fenetre->findChild<QPushButton *>(QStringLiteral("cmdSearch"));
+        trouves = fenetre->findChild<QListWidget *>(QStringLiteral("lstFoundFiles"));
+        compteur = fenetre->findChild<QLabel *>(QStringLiteral("lblCount"));
+        if (!rechercher || !trouves || !compteur)
+            std::abort();
+        fenetre->show();
+        QCoreApplication::processEvents();
+        // Une première recherche, hors mesure : polices et icônes chargées.
+        preparer();
+        if (!chercher())
+            qFatal("recherche de mise en route manquée");
+    }
+
+    // La fenêtre remise à zéro (« Réinitialiser »), l'arbre choisi.
+    void preparer()
+    {
+        if (rechercher->text() != QStringLiteral("&1- Rechercher"))
+            rechercher->click();
+        fenetre->choisirDossier(arbre);
+        QCoreApplication::processEvents();
+    }
+
+    // Un clic sur « 1- Rechercher » jusqu'à la fin de la recherche, la
+    // fenêtre redessinée ; vrai quand tout est trouvé et compté.
+    bool chercher()
+    {
+        rechercher->click();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(fenetre->grab());
+        return !fenetre->rechercheEnCours() && rechercher->text() == QStringLiteral("&Réinitialiser")
+            && trouves->count() == Attendus && compteur->text() == QString::number(Attendus);
+    }
+};
+
+Banc *banc = nullptr;
+
+void BM_RechercheParLaFenetre(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        banc->preparer();
+        state.ResumeTiming();
+        if (!banc->chercher())
+            state.SkipWithError("recherche");
+    }
+}
+
+BENCHMARK(BM_RechercheParLaFenetre)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(7);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Banc b;
+    banc = &b;
+
+    RapporteurMedianes rapporteur;
+    Mesurer(argc, argv, rapporteur);
+
+    Plafonds plafonds;
+    plafonds.valeur("Recherche de 5000 fichiers par la fenêtre de fusion", rapporteur.mediane("BM_RechercheParLaFenetre"),
+                    100.0, "ms");
+    return plafonds.code();
+}
