@@ -180,7 +180,11 @@ QString NettoyerSaisie(const QString &texte)
 {
     // Les fichiers sont en Windows-1252 : « NGUYỄN » s'y écrit « NGUYEN »,
     // plutôt que « NGUY?N ».
-    return NettoyerChamp(VersWindows1252(texte.left(MaxLongueurValeur)));
+    // Coupé avant (un texte démesuré ne se translittère pas en entier) et
+    // après : « ℡ » devient « TEL », la forme proche peut être plus longue.
+    QString ramene = VersWindows1252(texte.left(MaxLongueurValeur));
+    BornerValeur(ramene);
+    return NettoyerChamp(ramene);
 }
 
 bool BornerValeur(QString &valeur)
@@ -209,7 +213,12 @@ void TranslitererImportation(Importation &importation)
         const QString avant = e.NomComplet();
         bool change = false;
         for (QString *champ : {&e.Classe, &e.Nom, &e.Prenom, &e.DateNaissance}) {
-            const QString ramene = VersWindows1252(*champ);
+            QString ramene = VersWindows1252(*champ);
+            // La forme proche peut être plus longue (« ℡ » devient « TEL »).
+            if (BornerValeur(ramene) && !coupe) {
+                coupe = true;
+                coupes << e.NomComplet().left(80);
+            }
             if (ramene != *champ) {
                 *champ = ramene;
                 change = true;
@@ -220,6 +229,7 @@ void TranslitererImportation(Importation &importation)
     }
     BornerValeur(importation.code);
     importation.code = VersWindows1252(importation.code);
+    BornerValeur(importation.code);
     if (changes.isEmpty() && coupes.isEmpty())
         return;
     constexpr qsizetype Montres = 10;

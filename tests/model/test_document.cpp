@@ -2,6 +2,7 @@
 #include "model/dates.h"
 #include "model/document.h"
 #include "model/encodage.h"
+#include "model/fichierglobal.h"
 #include "model/importliste.h"
 #include "model/referentiel.h"
 #include "outils.h"
@@ -137,6 +138,38 @@ private slots:
         QVERIFY2(cr.message.contains(u"dépassait 250 caractères"_qs), qPrintable(cr.message));
         // Tapée ou collée, une valeur démesurée est coupée de même.
         QCOMPARE(NettoyerSaisie(QString(100'000, u'x')).size(), MaxLongueurValeur);
+    }
+
+    // La forme proche d'un caractère peut être plus longue (« ℡ » devient
+    // « TEL ») : coupée après, une valeur importée ou tapée ne dépasse jamais
+    // MaxLongueurValeur, et se relit telle qu'elle a été écrite.
+    void formeProcheBornee_data()
+    {
+        QTest::addColumn<QByteArray>("octets");
+        QFile trouvaille(QStringLiteral(TESSERA_FIXTURES_DIR "/fuzz/liste_signes_qui_s_allongent_au_dela_de_250.txt"));
+        QVERIFY(trouvaille.open(QIODevice::ReadOnly));
+        QTest::newRow("trouvaille : signes « ℡ » au-delà de 250") << trouvaille.readAll();
+        QTest::newRow("250 « ℡ »") << (u"Classe;Nom;Prénom;Date de naissance\r\n6A;"_qs + QString(250, QChar(0x2121))
+                                       + u";Léa;01/02/2015\r\n"_qs)
+                                          .toUtf8();
+    }
+    void formeProcheBornee()
+    {
+        QFETCH(QByteArray, octets);
+        Compet c;
+        const CompteRendu cr = ImporterListe(c, EcrireFichierTest(dossier_, u"l.txt"_qs, octets));
+        QVERIFY2(cr.reussi(), qPrintable(cr.message));
+        for (const Eleve &e : c.Eleves)
+            for (const QString &v : {e.Classe, e.Nom, e.Prenom, e.DateNaissance})
+                QVERIFY(v.size() <= MaxLongueurValeur);
+        const QString chemin = QDir(dossier_.path()).filePath(u"relu.b2i"_qs);
+        QVERIFY(EcrireFichierGlobal(c, chemin));
+        Compet relu;
+        QVERIFY(ChargerFichierGlobal(relu, chemin));
+        QCOMPARE(relu.NbEleves, c.NbEleves);
+        for (int i = 1; i <= c.NbEleves; ++i)
+            QCOMPARE(relu.Eleves[i].NomComplet(), c.Eleves[i].NomComplet());
+        QCOMPARE(NettoyerSaisie(QString(250, QChar(0x2121))).size(), MaxLongueurValeur);
     }
 
     void importListe_data()
