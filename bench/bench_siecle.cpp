@@ -19,7 +19,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <malloc.h>
 
 namespace {
 
@@ -169,7 +168,7 @@ void BM_ImporterSiecleSansClasses(benchmark::State &state)
 double PointeMo(const QString &chemin, QString *message)
 {
     // La mémoire rendue par ce qui précède ne doit pas servir en cachette.
-    malloc_trim(0);
+    RendreMemoireLiberee();
     RemettrePointeAZero();
     const long avant = MemoireKo("VmRSS");
     {

@@ -78,6 +78,16 @@ std::vector<char> Numerotees(const Compet &c)
     return numerotees;
 }
 
+// Les taux d'après les compteurs de l'élève (sans compétence numérotée, ils
+// restent ce qu'ils étaient).
+void CalculerTaux(const Compet &c, Eleve &e)
+{
+    if (c.NbCompetNum > 0) {
+        e.TauxAcquis = float(e.NbAcquis) / float(c.NbCompetNum);
+        e.TauxMaitrise = float(e.NbMaitrise) / float(c.NbCompetNum);
+    }
+}
+
 void Bilan(Compet &c, int i, const std::vector<char> &numerotees)
 {
     Eleve &e = c.Eleves[i];
@@ -91,10 +101,7 @@ void Bilan(Compet &c, int i, const std::vector<char> &numerotees)
     }
     e.NbAcquis = acquis;
     e.NbMaitrise = maitrise;
-    if (c.NbCompetNum > 0) {
-        e.TauxAcquis = float(acquis) / float(c.NbCompetNum);
-        e.TauxMaitrise = float(maitrise) / float(c.NbCompetNum);
-    }
+    CalculerTaux(c, e);
 }
 
 } // namespace
@@ -136,10 +143,7 @@ void CompleterBilansLus(Compet &c, int nbLus)
             e.NbAcquis -= EstOui(e.Acquis[j]);
             e.NbMaitrise -= EstOui(e.Maitrise[j]);
         }
-        if (c.NbCompetNum > 0) {
-            e.TauxAcquis = float(e.NbAcquis) / float(c.NbCompetNum);
-            e.TauxMaitrise = float(e.NbMaitrise) / float(c.NbCompetNum);
-        }
+        CalculerTaux(c, e);
     }
 }
 
@@ -148,10 +152,8 @@ void AjusterBilan(Compet &c, int i, int j, bool maitrise, bool avant, bool apres
     if (avant == apres || j < 1 || j > qMin(c.NbCompet, MaxCompet) || !EstNumerotee(c, j))
         return;
     Eleve &e = c.Eleves[i];
-    int &nombre = maitrise ? e.NbMaitrise : e.NbAcquis;
-    nombre += apres ? 1 : -1;
-    if (c.NbCompetNum > 0)
-        (maitrise ? e.TauxMaitrise : e.TauxAcquis) = float(nombre) / float(c.NbCompetNum);
+    (maitrise ? e.NbMaitrise : e.NbAcquis) += apres ? 1 : -1;
+    CalculerTaux(c, e);
 }
 
 QStringList ListeClasses(const Document &d)
