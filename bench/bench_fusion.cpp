@@ -19,6 +19,10 @@
 
 #include <vector>
 
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr int NbCompet = 200;
@@ -144,7 +148,9 @@ void BM_EclaterFichierGlobal(benchmark::State &state)
     }
 }
 
-// La référence : 2000 fichiers de mêmes tailles dans les mêmes dossiers, par QFile.
+// La référence : 2000 fichiers de mêmes tailles dans les mêmes dossiers,
+// écrits sans risque comme le fait l'éclatement (chacun sous un nom provisoire,
+// puis renommé), et le disque attendu une fois à la fin.
 void BM_EcrireFichiersBruts(benchmark::State &state)
 {
     const Compet c = Document(2000);
@@ -165,10 +171,17 @@ void BM_EcrireFichiersBruts(benchmark::State &state)
             const Eleve &e = c.Eleves[i];
             const QString classe = QDir(dossier).filePath(e.Classe);
             QDir().mkdir(classe);
-            QFile f(QDir(classe).filePath(e.NomComplet() + QStringLiteral(".b2i")));
+            const QString fichier = QDir(classe).filePath(e.NomComplet() + QStringLiteral(".b2i"));
+            QFile f(fichier + QStringLiteral(".tmp"));
             if (!f.open(QIODevice::WriteOnly) || f.write(lignes[size_t(i - 1)]) != lignes[size_t(i - 1)].size())
                 state.SkipWithError("écriture");
+            f.close();
+            if (::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(fichier).constData()) != 0)
+                state.SkipWithError("renommage");
         }
+        const int fd = ::open(QFile::encodeName(dossier).constData(), O_RDONLY | O_DIRECTORY);
+        ::syncfs(fd);
+        ::close(fd);
     }
 }
 
@@ -197,7 +210,7 @@ int main(int argc, char **argv)
     plafonds.rapport("Recherche dans 500 dossiers et 5000 fichiers", m("BM_ChercherFichiers"), m("BM_ParcoursBrut"),
                      2.0, "un parcours par QDirIterator");
     plafonds.rapport("Eclatement de 2000 élèves", m("BM_EclaterFichierGlobal"), m("BM_EcrireFichiersBruts"), 2.0,
-                     "2000 fichiers écrits par QFile");
+                     "2000 fichiers écrits puis renommés par QFile");
     QDir(Racine()).removeRecursively();
     return plafonds.code();
 }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStandardPaths>
 
 QString NomDeFichierSur(const QString &nom)
@@ -22,21 +23,47 @@ QString NomDeFichierSur(const QString &nom)
     return sur.isEmpty() ? QStringLiteral("_") : sur;
 }
 
+namespace {
+
+// Deux fiches sont homonymes quand leurs classes sont égales et leurs noms
+// complets égaux sans regarder la casse : une seule clé le dit.
+QString CleHomonyme(const Eleve &e)
+{
+    return QString::number(e.Classe.size()) + u':' + e.Classe + e.NomComplet().toCaseFolded();
+}
+
+QString NomAvecDate(const Eleve &e, bool homonyme)
+{
+    if (!homonyme)
+        return NomDeFichierSur(e.NomComplet());
+    QString date = e.DateNaissance;
+    date.replace(u'/', u'-');
+    return NomDeFichierSur(QStringLiteral("%1 (%2)").arg(e.NomComplet(), date));
+}
+
+} // namespace
+
 QString NomFichierEleve(const Document &d, int i)
 {
     const Eleve &e = d.Eleves[i];
-    const QString nom = e.NomComplet();
-    for (int k = 1; k <= d.NbEleves; ++k) {
-        if (k == i)
-            continue;
-        const Eleve &autre = d.Eleves[k];
-        if (autre.Classe == e.Classe && autre.NomComplet().compare(nom, Qt::CaseInsensitive) == 0) {
-            QString date = e.DateNaissance;
-            date.replace(u'/', u'-');
-            return NomDeFichierSur(QStringLiteral("%1 (%2)").arg(nom, date));
-        }
-    }
-    return NomDeFichierSur(nom);
+    const QString cle = CleHomonyme(e);
+    for (int k = 1; k <= d.NbEleves; ++k)
+        if (k != i && d.Eleves[k].Classe == e.Classe && CleHomonyme(d.Eleves[k]) == cle)
+            return NomAvecDate(e, true);
+    return NomAvecDate(e, false);
+}
+
+QStringList NomsFichiersEleves(const Document &d)
+{
+    QHash<QString, int> fiches;
+    fiches.reserve(d.NbEleves);
+    for (int i = 1; i <= d.NbEleves; ++i)
+        ++fiches[CleHomonyme(d.Eleves[i])];
+    QStringList noms;
+    noms.reserve(d.NbEleves);
+    for (int i = 1; i <= d.NbEleves; ++i)
+        noms << NomAvecDate(d.Eleves[i], fiches.value(CleHomonyme(d.Eleves[i])) > 1);
+    return noms;
 }
 
 int FicheDeSession(const Document &d, const QString &nomComplet, const QString &dateNaissance)

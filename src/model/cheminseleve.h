@@ -38,6 +38,9 @@ QString NomDeFichierSur(const QString &nom);
 // casse), sa date de naissance s'y ajoute, « NOM Prénom (jj-mm-aaaa) », pour
 // que deux homonymes n'écrivent jamais le même fichier. Rendu sûr.
 QString NomFichierEleve(const Document &d, int i);
+// Les mêmes noms pour toutes les fiches (rang 0 : la fiche 1), en une passe :
+// l'éclatement de 2000 élèves ne compare pas chacun à tous les autres.
+QStringList NomsFichiersEleves(const Document &d);
 
 // La fiche que désigne une session d'élève : la première de ce nom et de
 // cette date de naissance, sans regarder la classe ; 0 sans elle.

@@ -54,11 +54,12 @@ RapportEclatement EclaterFichierGlobal(const Compet &c, const QString &dossier,
     QHash<QString, int> ecritPar;      // fichier -> fiche qu'il contient
     bool marque = false;
     QByteArray ligne;
+    const QStringList noms = NomsFichiersEleves(c);
     for (int i = 1; i <= c.NbEleves; ++i) {
         if (progression && i > 1)
             progression(i - 1, c.NbEleves);
         const Eleve &e = c.Eleves[i];
-        const QString nom = NomFichierEleve(c, i);
+        const QString &nom = noms[i - 1];
         CheminEleve chemin = CheminFichierEleve(dossier, e.Classe, nom, c.ExtFichier);
         if (chemin.valide()) {
             auto dejaVu = dossiers.constFind(chemin.dossierClasse);

@@ -263,6 +263,16 @@ private slots:
         QCOMPARE(second.Eleves[1].Acquis[4], Oui);
         QVERIFY(premier.Eleves[1].Acquis[4].isEmpty());
         QVERIFY(QFileInfo::exists(QDir(dossier_).filePath(u"5B/NOM1 Prénom.b2i"_qs)));
+
+        // La casse ne départage pas : « nom1 PRÉNOM » est un troisième homonyme.
+        // Les noms calculés en une passe sont ceux de chaque fiche prise seule.
+        c.Eleves.ajouter(NouvelEleve(u"6A"_qs, u"nom1"_qs, u"PRÉNOM"_qs, u"03/03/2013"_qs));
+        c.NbEleves = c.Eleves.taille();
+        const QStringList noms = NomsFichiersEleves(c);
+        QCOMPARE(noms.size(), c.NbEleves);
+        for (int i = 1; i <= c.NbEleves; ++i)
+            QCOMPARE(noms[i - 1], NomFichierEleve(c, i));
+        QCOMPARE(noms.last(), u"nom1 PRÉNOM (03-03-2013)"_qs);
     }
 
     void cheminFichierEleve_data()
