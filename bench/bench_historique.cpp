@@ -68,10 +68,10 @@ void BM_EcritureBrute(benchmark::State &state)
     for (auto _ : state) {
         for (Eleve &e : c.Eleves)
             for (int k = (j == 52 ? 1 : j); k <= j; ++k)
-                e.Maitrise[k] = Oui;
+                e.Maitrise.poser(k, Oui);
         for (Eleve &e : c.Eleves)
             for (int k = (j == 52 ? 1 : j); k <= j; ++k)
-                e.Maitrise[k].clear();
+                e.Maitrise.vider(k);
         benchmark::DoNotOptimize(c.Eleves);
     }
 }

@@ -51,9 +51,9 @@ Compet &Classe3A()
                                   QStringLiteral("Prénom_%1").arg(i), QStringLiteral("01/02/2011"));
             for (int k = 1; k <= d.NbCompet; ++k) {
                 if ((i + k) % 2 == 0)
-                    e.Acquis[k] = Oui;
+                    e.Acquis.poser(k, Oui);
                 if ((i + k) % 3 == 0)
-                    e.Maitrise[k] = Oui;
+                    e.Maitrise.poser(k, Oui);
             }
             eleves.ajouter(std::move(e));
         }

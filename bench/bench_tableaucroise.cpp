@@ -33,7 +33,7 @@ const Compet &DocumentMesure()
                                   QStringLiteral("Prénom"), QStringLiteral("05/03/2014"));
             for (int j = 1; j <= MaxCompet; ++j)
                 if ((i + j) % 3 == 0)
-                    e.Maitrise[j] = Oui;
+                    e.Maitrise.poser(j, Oui);
             eleves.ajouter(std::move(e));
         }
         RemplacerEleves(d, std::move(eleves));

@@ -63,19 +63,19 @@ inline Tableau1<Eleve> Eleves(int nbEleves, int nbCompet, const QString &classeU
         const int avancement = 5 + tirage(90);
         for (int j = 1; j <= nbCompet; ++j) {
             if (tirage(100) < avancement) {
-                e.Acquis[j] = Oui;
-                e.DateAcquis[j] = date(false);
+                e.Acquis.poser(j, Oui);
+                e.DateAcquis.poser(j, date(false));
                 if (tirage(100) < 55)
-                    e.Maitrise[j] = Oui;
+                    e.Maitrise.poser(j, Oui);
             } else if (tirage(100) < 4) {
-                e.Maitrise[j] = Oui;  // validée sans que l'élève l'ait cochée
+                e.Maitrise.poser(j, Oui);  // validée sans que l'élève l'ait cochée
             }
         }
         // Un bloc de dix validé d'un coup, pour un élève sur cinq.
         if (nbCompet >= 10 && tirage(5) == 0) {
             const int debut = 1 + tirage(nbCompet - 9);
             for (int j = debut; j < debut + 10; ++j)
-                e.Maitrise[j] = Oui;
+                e.Maitrise.poser(j, Oui);
         }
         eleves.ajouter(std::move(e));
     }

@@ -227,14 +227,14 @@ inline void RemplirDocumentConnu(Compet &c)
     }
     c.NbEleves = c.Eleves.taille();
     Eleve &e1 = c.Eleves[1];
-    e1.Acquis[1] = Oui;
-    e1.DateAcquis[1] = QStringLiteral("05/10/26");
-    e1.Maitrise[1] = Oui;
-    e1.Acquis[2] = Oui;
-    e1.DateAcquis[2] = QStringLiteral("06/10/26");
+    e1.Acquis.poser(1, Oui);
+    e1.DateAcquis.poser(1, QStringLiteral("05/10/26"));
+    e1.Maitrise.poser(1, Oui);
+    e1.Acquis.poser(2, Oui);
+    e1.DateAcquis.poser(2, QStringLiteral("06/10/26"));
     e1.NbAcquis = 2;
     e1.NbMaitrise = 1;
-    c.Eleves[2].Maitrise[3] = Oui;
+    c.Eleves[2].Maitrise.poser(3, Oui);
     c.Eleves[2].NbMaitrise = 1;
 
 }

@@ -12,14 +12,14 @@ bool BasculerAcquis(Compet &c, int eleve, int competence, QDate jour, Modificati
     const QString acquisAvant = e.Acquis[competence];
     const QString dateAvant = e.DateAcquis[competence];
     const bool numerotee = EstNumerotee(c, competence);
-    if (EstOui(e.Acquis[competence])) {
-        e.Acquis[competence].clear();
-        e.DateAcquis[competence].clear();
+    if (e.Acquis.estOui(competence)) {
+        e.Acquis.vider(competence);
+        e.DateAcquis.vider(competence);
         if (numerotee)
             e.NbAcquis = qMax(0, e.NbAcquis - 1);
     } else {
-        e.Acquis[competence] = Oui;
-        e.DateAcquis[competence] = DateDuJourCourte(jour.isValid() ? jour : QDate::currentDate());
+        e.Acquis.poser(competence, Oui);
+        e.DateAcquis.poser(competence, DateDuJourCourte(jour.isValid() ? jour : QDate::currentDate()));
         if (numerotee)
             e.NbAcquis = qMax(0, e.NbAcquis) + 1;
     }

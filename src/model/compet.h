@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/resultats.h"
 #include "model/tableau.h"
 
 #include <QList>
@@ -68,9 +69,9 @@ struct Eleve
     QString Prenom;
     QString DateNaissance;
     // Résultats par compétence 1..MaxCompet.
-    Tableau1<QString> Acquis{MaxCompet};
-    Tableau1<QString> DateAcquis{MaxCompet};
-    Tableau1<QString> Maitrise{MaxCompet};
+    Resultats Acquis{MaxCompet};
+    Resultats DateAcquis{MaxCompet};
+    Resultats Maitrise{MaxCompet};
     // Compteurs dérivés (compétences numérotées seulement), voir CalculerBilan.
     int NbAcquis = 0;
     int NbMaitrise = 0;

@@ -47,8 +47,8 @@ void InitCompetences(Compet &c)
     const int n = qMin(c.NbCompet, MaxCompet);
     for (Eleve &e : c.Eleves) {
         for (int j = 1; j <= n; ++j) {
-            e.Acquis[j].clear();
-            e.Maitrise[j].clear();
+            e.Acquis.vider(j);
+            e.Maitrise.vider(j);
         }
         e.NbAcquis = 0;
         e.NbMaitrise = 0;
@@ -96,8 +96,8 @@ void Bilan(Compet &c, int i, const std::vector<char> &numerotees)
     for (size_t j = 1; j < numerotees.size(); ++j) {
         if (!numerotees[j])
             continue;
-        acquis += EstOui(e.Acquis[int(j)]);
-        maitrise += EstOui(e.Maitrise[int(j)]);
+        acquis += e.Acquis.estOui(int(j));
+        maitrise += e.Maitrise.estOui(int(j));
     }
     e.NbAcquis = acquis;
     e.NbMaitrise = maitrise;

@@ -151,12 +151,11 @@ CompteRendu FusionnerLecture(Compet &c, IndexEleves &index, LectureGlobale lectu
         x.DateAcquis = std::move(e.DateAcquis);
         if (autreAnnee)
             for (int j = 1; j <= MaxCompet; ++j)
-                if (EstOui(e.Maitrise[j]) && !EstOui(x.Maitrise[j]))
-                    x.Maitrise[j] = e.Maitrise[j];
+                if (e.Maitrise.estOui(j) && !x.Maitrise.estOui(j))
+                    x.Maitrise.poser(j, Oui);
     } else {
         if (!autreAnnee)
-            for (QString &v : e.Maitrise)
-                v.clear();
+            e.Maitrise = Resultats(MaxCompet);
         c.Eleves.ajouter(std::move(e));
         c.NbEleves = c.Eleves.taille();
         i = c.NbEleves;

@@ -5,7 +5,6 @@
 #include "model/fichiertexte.h"
 
 #include <QFileInfo>
-#include <QHash>
 
 #include <algorithm>
 #include <vector>
@@ -102,73 +101,6 @@ int LireNombre(QByteArrayView v, bool guillemets)
         n = n * 10 + (ch - '0');
     return n <= MaxCompet ? n : NombreTropGrand;
 }
-
-// Les résultats se répètent beaucoup (« Oui », quelques centaines de dates) :
-// on partage une seule chaîne par valeur distincte. Les dates « jj/mm/aa » ont
-// leur case dans un tableau direct, le reste passe par une table de hachage.
-class Interneur
-{
-public:
-    explicit Interneur(Encodage encodage) : encodage_(encodage) {}
-    QString valeur(QByteArrayView v)
-    {
-        if (v.isEmpty())
-            return QString();
-        if (v.size() == 3 && v[0] == 'O' && v[1] == 'u' && v[2] == 'i')
-            return Oui;
-        if (const int k = IndexDate(v); k >= 0)
-            return Date(k);
-        if (v.size() > 16)
-            return DecoderTexte(v, encodage_);
-        auto it = autres_.constFind(v);
-        if (it == autres_.cend())
-            it = autres_.insert(v, DecoderTexte(v, encodage_));
-        return it.value();
-    }
-
-private:
-    static constexpr int NbDates = 31 * 12 * 100;
-
-    static int Chiffres(char a, char b)
-    {
-        if (a < '0' || a > '9' || b < '0' || b > '9')
-            return -1;
-        return (a - '0') * 10 + (b - '0');
-    }
-    // Case de « jj/mm/aa » parmi les NbDates, -1 pour une autre valeur.
-    static int IndexDate(QByteArrayView v)
-    {
-        if (v.size() != 8 || v[2] != '/' || v[5] != '/')
-            return -1;
-        const int j = Chiffres(v[0], v[1]);
-        const int m = Chiffres(v[3], v[4]);
-        const int a = Chiffres(v[6], v[7]);
-        if (j < 1 || j > 31 || m < 1 || m > 12 || a < 0)
-            return -1;
-        return ((j - 1) * 12 + (m - 1)) * 100 + a;
-    }
-    // Toutes les dates « jj/mm/aa » dans un tampon qui vit autant que le
-    // programme : leurs chaînes ne sont ni comptées ni libérées, ce qui rend
-    // leurs copies gratuites pour les 400 000 résultats d'un gros fichier.
-    static QString Date(int k)
-    {
-        static const std::vector<char16_t> tampon = [] {
-            std::vector<char16_t> t(size_t(NbDates) * 8);
-            for (int i = 0; i < NbDates; ++i) {
-                const int a = i % 100, m = (i / 100) % 12 + 1, j = i / 1200 + 1;
-                const char16_t texte[8] = {char16_t(u'0' + j / 10), char16_t(u'0' + j % 10), u'/',
-                                           char16_t(u'0' + m / 10), char16_t(u'0' + m % 10), u'/',
-                                           char16_t(u'0' + a / 10), char16_t(u'0' + a % 10)};
-                std::copy(texte, texte + 8, t.begin() + i * 8);
-            }
-            return t;
-        }();
-        return QString::fromRawData(reinterpret_cast<const QChar *>(tampon.data() + size_t(k) * 8), 8);
-    }
-
-    Encodage encodage_;
-    QHash<QByteArrayView, QString> autres_;
-};
 
 bool SansSeparateur(QByteArrayView ligne)
 {
@@ -367,7 +299,6 @@ LectureGlobale AnalyserFichierGlobal(const QString &chemin, const FichierLu &lu)
 
     Document &doc = r.document;
     doc.Eleves.reserver(int(qMin(lu.lignes.size(), size_t(MaxEleves))));
-    Interneur interneur(encodage);
     std::vector<Champ> champs;
     std::vector<Remarque> remarques;
     int ignorees = 0;
@@ -428,26 +359,32 @@ LectureGlobale AnalyserFichierGlobal(const QString &chemin, const FichierLu &lu)
         bool coupe = false;
         for (QString *champ : {&e.Classe, &e.Nom, &e.Prenom, &e.DateNaissance})
             coupe = BornerValeur(*champ) || coupe;
-        // Un résultat est court : seul un champ de plus de MaxLongueurValeur
-        // octets peut avoir à être coupé.
-        auto resultat = [&](size_t i) {
-            const QByteArrayView v = vue(i);
-            QString r = interneur.valeur(v);
-            if (v.size() > MaxLongueurValeur)
-                coupe = BornerValeur(r) || coupe;
-            return r;
+        // Presque tous les résultats sont vides, « Oui » ou une date courte, et
+        // se posent sans être décodés ; les autres sont décodés à part, et seul
+        // un champ de plus de MaxLongueurValeur octets peut avoir à être coupé.
+        auto autreValeur = [&](Resultats &colonne, int j, QByteArrayView v) {
+            QString r = DecoderTexte(v.first(qMin(v.size(), qsizetype(4 * MaxLongueurValeur + 2))), encodage);
+            coupe = BornerValeur(r) || coupe;
+            colonne.poser(j, r);
         };
+        Resultats *colonnes[] = {&e.Acquis, &e.DateAcquis, &e.Maitrise};
+        const char *octets = ligne.data();
+        for (int j = 1; j <= a.groupes; ++j) {
+            const size_t g = size_t(10 + 4 * (j - 1));
+            for (size_t k = 0; k < 3; ++k) {
+                const Champ ch = champs[g + 1 + k];
+                const QByteArrayView v(octets + ch.debut, ch.fin - ch.debut);
+                if (!colonnes[k]->poserOctets(j, v))
+                    autreValeur(*colonnes[k], j, v);
+            }
+        }
         // Les « Oui » se comptent en lisant : AppliquerLecture n'a plus qu'à
         // retirer ceux des compétences qui n'entrent pas dans les comptes.
         int acquis = 0;
         int maitrise = 0;
         for (int j = 1; j <= a.groupes; ++j) {
-            const size_t g = size_t(10 + 4 * (j - 1));
-            e.Acquis[j] = resultat(g + 1);
-            e.DateAcquis[j] = resultat(g + 2);
-            e.Maitrise[j] = resultat(g + 3);
-            acquis += EstOui(e.Acquis[j]);
-            maitrise += EstOui(e.Maitrise[j]);
+            acquis += e.Acquis.estOui(j);
+            maitrise += e.Maitrise.estOui(j);
         }
         e.NbAcquis = acquis;
         e.NbMaitrise = maitrise;

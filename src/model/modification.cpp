@@ -19,16 +19,16 @@ constexpr int PremiereSignature = 5;
 // Les champs d'identité d'un élève, par leur rang.
 constexpr QString Eleve::*ChampsIdentite[] = {&Eleve::Classe, &Eleve::Nom, &Eleve::Prenom, &Eleve::DateNaissance};
 
-// Le champ d'un résultat (QString & ou const QString &, selon l'élève).
+// La colonne d'un résultat (Resultats & ou const Resultats &, selon l'élève).
 template <class E>
-auto &Valeur(E &e, Modification::Resultat champ, int j)
+auto &Colonne(E &e, Modification::Resultat champ)
 {
     switch (champ) {
-    case Modification::Resultat::Acquis: return e.Acquis[j];
-    case Modification::Resultat::DateAcquis: return e.DateAcquis[j];
+    case Modification::Resultat::Acquis: return e.Acquis;
+    case Modification::Resultat::DateAcquis: return e.DateAcquis;
     case Modification::Resultat::Maitrise: break;
     }
-    return e.Maitrise[j];
+    return e.Maitrise;
 }
 
 } // namespace
@@ -74,7 +74,7 @@ quint32 Modification::noterFiche(const Eleve &e)
     const int n = qMin(e.Acquis.taille(), MaxCompet);
     for (int j = 1; j <= n; ++j) {
         for (const Resultat champ : {Resultat::Acquis, Resultat::DateAcquis, Resultat::Maitrise}) {
-            const QString &v = Valeur(e, champ, j);
+            const QString &v = Colonne(e, champ)[j];
             if (!v.isEmpty())
                 f.valeurs.push_back({quint8(champ), quint8(j), rang(v)});
         }
@@ -91,7 +91,7 @@ Eleve Modification::fiche(quint32 k) const
     for (int i = 0; i < 4; ++i)
         e.*ChampsIdentite[i] = textes_[f.identite[i]];
     for (const ValeurFiche &v : f.valeurs)
-        Valeur(e, Resultat(v.champ), v.competence) = textes_[v.valeur];
+        Colonne(e, Resultat(v.champ)).poser(v.competence, textes_[v.valeur]);
     return e;
 }
 
@@ -132,8 +132,8 @@ void Modification::noterRemplacement(int position, const Eleve &avant, const Ele
     const int n = qMin(qMin(avant.Acquis.taille(), apres.Acquis.taille()), MaxCompet);
     for (int j = 1; j <= n; ++j) {
         for (const Resultat champ : {Resultat::Acquis, Resultat::DateAcquis, Resultat::Maitrise}) {
-            const QString &a = Valeur(avant, champ, j);
-            const QString &b = Valeur(apres, champ, j);
+            const QString &a = Colonne(avant, champ)[j];
+            const QString &b = Colonne(apres, champ)[j];
             // Les chaînes partagées (« Oui ») se comparent d'abord par leur adresse.
             if (a.constData() != b.constData() && a != b)
                 noterResultat(position, champ, j, a, b);
@@ -221,9 +221,9 @@ void Modification::appliquer(Compet &c, const Pas &p, bool refaire) const
     const QString &valeur = textes_[refaire ? p.apres : p.avant];
     switch (Genre(p.genre)) {
     case Genre::Case: {
-        QString &cellule = Valeur(c.Eleves[p.eleve], Resultat(p.champ), p.competence);
-        const bool avant = EstOui(cellule);
-        cellule = valeur;
+        Resultats &colonne = Colonne(c.Eleves[p.eleve], Resultat(p.champ));
+        const bool avant = colonne.estOui(p.competence);
+        colonne.poser(p.competence, valeur);
         if (Resultat(p.champ) != Resultat::DateAcquis)
             AjusterBilan(c, p.eleve, p.competence, Resultat(p.champ) == Resultat::Maitrise, avant, EstOui(valeur));
         break;

@@ -48,12 +48,9 @@ QList<int> NiveauxEntraines(const Compet &c, int j, bool valider)
 // l'élève suivis case par case.
 void Poser(Compet &c, int i, int k, bool valide)
 {
-    QString &v = c.Eleves[i].Maitrise[k];
-    const bool avant = EstOui(v);
-    if (valide)
-        v = Oui;
-    else
-        v.clear();
+    Resultats &maitrise = c.Eleves[i].Maitrise;
+    const bool avant = maitrise.estOui(k);
+    maitrise.poser(k, valide ? Oui : QString());
     AjusterBilan(c, i, k, true, avant, valide);
 }
 

@@ -398,7 +398,7 @@ PageDessin MiseEnPageLivret::page(const Compet &c, int eleve, const QList<Logo> 
     const qsizetype debut = dessin.operations.size();
     dessin.operations.append(operations_);
     for (const CaseLivret &cl : cases_) {
-        const Tableau1<QString> &valeurs = cl.maitrise ? e.Maitrise : e.Acquis;
+        const Resultats &valeurs = cl.maitrise ? e.Maitrise : e.Acquis;
         dessin.operations[debut + cl.operation].cochee
             = cl.competence <= valeurs.taille() && EstOui(valeurs[cl.competence]);
     }

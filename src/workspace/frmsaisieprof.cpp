@@ -541,7 +541,7 @@ void frmSaisieProf::choisirProgramme(int index)
     // dates des coches qu'il n'a plus.
     Compet neuf(c_);
     for (Eleve &e : neuf.Eleves)
-        e.DateAcquis = Tableau1<QString>(MaxCompet);
+        e.DateAcquis = Resultats(MaxCompet);
     document_.terminerRecuperation();
     document_.remplacerTout(std::move(neuf));
     if (!c_.NomFichier.isEmpty()) {

@@ -19,9 +19,9 @@ Compet Classes()
     eleves.ajouter(NouvelEleve(u"3A"_qs, u"MARTIN"_qs, u"Loïc"_qs, u"jj/mm/aaaa"_qs));
     eleves.ajouter(NouvelEleve(u"4B"_qs, u"LEGER"_qs, u"Hugo"_qs, u"01/02/2011"_qs));
     eleves.ajouter(NouvelEleve(u"3A"_qs, u"PETIT"_qs, u"Anaïs"_qs, u"12/12/2012"_qs));
-    eleves[2].Acquis[1] = Oui;
-    eleves[2].DateAcquis[1] = u"05/10/26"_qs;
-    eleves[3].Maitrise[2] = Oui;
+    eleves[2].Acquis.poser(1, Oui);
+    eleves[2].DateAcquis.poser(1, u"05/10/26"_qs);
+    eleves[3].Maitrise.poser(2, Oui);
     RemplacerEleves(c, std::move(eleves));
     return c;
 }

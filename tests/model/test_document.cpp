@@ -49,12 +49,12 @@ private slots:
         c.NbCompetNum = 3;
         CreerDocumentDemo(c);
         Eleve &e = c.Eleves[2];
-        e.Acquis[1] = Oui;
-        e.DateAcquis[1] = u"05/03/03"_qs;
-        e.Acquis[2] = u"oui"_qs;  // seul « Oui » exact compte
-        e.Acquis[3] = Oui;        // non numérotée
-        e.Maitrise[3] = Oui;
-        e.Maitrise[4] = Oui;
+        e.Acquis.poser(1, Oui);
+        e.DateAcquis.poser(1, u"05/03/03"_qs);
+        e.Acquis.poser(2, u"oui"_qs);  // seul « Oui » exact compte
+        e.Acquis.poser(3, Oui);        // non numérotée
+        e.Maitrise.poser(3, Oui);
+        e.Maitrise.poser(4, Oui);
         CalculerBilan(c, 2);
         QCOMPARE(e.NbAcquis, 1);
         QCOMPARE(e.NbMaitrise, 1);
@@ -68,6 +68,73 @@ private slots:
         QCOMPARE(e.DateAcquis[1], u"05/03/03"_qs);
         QCOMPARE(e.NomComplet(), u"Nom_2 Prénom_2"_qs);
         QCOMPARE(e.DateNaissance, u"jj/mm/aaaa"_qs);
+    }
+
+    // Une colonne de résultats rend chaque valeur telle qu'elle a été posée,
+    // qu'elle tienne dans un code (vide, « Oui », « jj/mm/aa ») ou non.
+    void resultatsRendentLesValeursPosees_data()
+    {
+        QTest::addColumn<QString>("valeur");
+        QTest::addColumn<bool>("codee");  // posée d'octets sans décodage
+        QTest::newRow("vide") << QString() << true;
+        QTest::newRow("Oui") << u"Oui"_qs << true;
+        QTest::newRow("date courte") << u"05/10/26"_qs << true;
+        QTest::newRow("premier jour") << u"01/01/00"_qs << true;
+        QTest::newRow("dernier jour") << u"31/12/99"_qs << true;
+        QTest::newRow("oui minuscule") << u"oui"_qs << false;
+        QTest::newRow("date longue") << u"05/10/2026"_qs << false;
+        QTest::newRow("jour 32") << u"32/01/26"_qs << false;
+        QTest::newRow("mois 00") << u"05/00/26"_qs << false;
+        QTest::newRow("pas une date") << u"05-10-26"_qs << false;
+        QTest::newRow("accent") << u"Évalué"_qs << false;
+    }
+    void resultatsRendentLesValeursPosees()
+    {
+        QFETCH(QString, valeur);
+        QFETCH(bool, codee);
+        Resultats r(4);
+        r.poser(2, u"autre chose"_qs);
+        r.poser(2, valeur);
+        r.poser(3, valeur);
+        QCOMPARE(r[2], valeur);
+        QCOMPARE(r[3], valeur);
+        QVERIFY(r[1].isEmpty() && r[4].isEmpty());
+        QCOMPARE(r.estOui(2), valeur == Oui);
+        // Lue d'un fichier : les formes connues se posent sans décodage.
+        Resultats lu(4);
+        lu.poser(2, u"autre chose"_qs);
+        QCOMPARE(lu.poserOctets(2, valeur.toLatin1()), codee);
+        if (!codee)
+            lu.poser(2, valeur);
+        lu.poser(3, valeur);
+        QCOMPARE(lu[2], valeur);
+        QCOMPARE(lu, r);
+    }
+
+    // Les valeurs gardées à part : l'égalité ne dépend pas de leur place, et
+    // les valeurs restent justes quand les places libérées sont reprises.
+    void resultatsValeursAPart()
+    {
+        Resultats a(3), b(3);
+        a.poser(1, u"x"_qs);
+        a.poser(2, u"y"_qs);
+        b.poser(2, u"y"_qs);
+        b.poser(1, u"x"_qs);
+        QCOMPARE(a, b);
+        b.poser(1, u"z"_qs);
+        QVERIFY(!(a == b));
+        b.poser(1, Oui);
+        a.poser(1, Oui);
+        QCOMPARE(a, b);
+        for (int k = 0; k < 1000; ++k) {
+            a.poser(3, QString::number(k) + u'x');
+            a.poser(3, QString());
+        }
+        a.poser(3, u"fin"_qs);
+        QCOMPARE(a[1], Oui);
+        QCOMPARE(a[2], u"y"_qs);
+        QCOMPARE(a[3], u"fin"_qs);
+        QCOMPARE(QStringList(a.begin(), a.end()), (QStringList{Oui, u"y"_qs, u"fin"_qs}));
     }
 
     void windows1252AllerRetour()
@@ -255,7 +322,7 @@ private slots:
         c.College = u"Collège"_qs;
         c.NbCompet = 3;
         CreerDocumentDemo(c);
-        c.Eleves[1].Acquis[1] = Oui;
+        c.Eleves[1].Acquis.poser(1, Oui);
         const CompteRendu cr = ImporterListe(c, EcrireFichierTest(dossier_, nom, octets));
         QVERIFY(cr.reussi());
         QTEST(!cr.message.isEmpty(), "remarque");

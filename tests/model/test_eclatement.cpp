@@ -29,9 +29,9 @@ Compet Document3Classes(int parClasse = 10)
     for (const QString &classe : {u"6A"_qs, u"5B"_qs, u"4C"_qs})
         for (int n = 1; n <= parClasse; ++n) {
             Eleve e = NouvelEleve(classe, u"NOM%1"_qs.arg(n), u"Prénom"_qs, u"05/03/2014"_qs);
-            e.Acquis[n % 4 + 1] = Oui;
-            e.DateAcquis[n % 4 + 1] = u"05/10/26"_qs;
-            e.Maitrise[2] = n % 2 ? Oui : QString();
+            e.Acquis.poser(n % 4 + 1, Oui);
+            e.DateAcquis.poser(n % 4 + 1, u"05/10/26"_qs);
+            e.Maitrise.poser(2, n % 2 ? Oui : QString());
             eleves.ajouter(std::move(e));
         }
     RemplacerEleves(c, std::move(eleves));
@@ -250,7 +250,7 @@ private slots:
     {
         Compet c = Document3Classes();
         Eleve double1 = NouvelEleve(u"6A"_qs, u"NOM1"_qs, u"Prénom"_qs, u"01/01/2013"_qs);
-        double1.Acquis[4] = Oui;
+        double1.Acquis.poser(4, Oui);
         c.Eleves.ajouter(double1);
         c.NbEleves = c.Eleves.taille();
         c.Eleves[1].DateNaissance = u"02/02/2012"_qs;
@@ -358,9 +358,9 @@ private slots:
         eleves.ajouter(NouvelEleve(u"3A"_qs, u"MARTIN"_qs, u"Léa"_qs, QString()));
         RemplacerEleves(c, std::move(eleves));
         Eleve &e = c.Eleves[2];
-        e.Acquis[competence] = acquisAvant;
-        e.DateAcquis[competence] = acquisAvant.isEmpty() ? QString() : u"01/01/03"_qs;
-        e.Maitrise[competence] = Oui;
+        e.Acquis.poser(competence, acquisAvant);
+        e.DateAcquis.poser(competence, acquisAvant.isEmpty() ? QString() : u"01/01/03"_qs);
+        e.Maitrise.poser(competence, Oui);
         e.NbAcquis = nbAcquisAvant;
         e.NbMaitrise = 1;
 

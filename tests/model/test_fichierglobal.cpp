@@ -33,13 +33,13 @@ Compet DocumentComplet()
     eleves.ajouter(NouvelEleve(u"6A"_qs, u"DUPONT"_qs, u"Élodie"_qs, u"05/03/2015"_qs));
     eleves.ajouter(NouvelEleve(u"6A"_qs, u"MARTIN"_qs, u"Loïc"_qs, u"jj/mm/aaaa"_qs));
     eleves.ajouter(NouvelEleve(u"5B"_qs, u"ŒUVRE"_qs, u"François"_qs, QString()));
-    eleves[1].Acquis[1] = Oui;
-    eleves[1].DateAcquis[1] = u"05/10/26"_qs;
-    eleves[1].Maitrise[1] = Oui;
-    eleves[1].Acquis[5] = Oui;
-    eleves[2].Acquis[3] = u"-"_qs;  // valeur inconnue : relue telle quelle
-    eleves[2].Maitrise[4] = Oui;
-    eleves[3].DateAcquis[2] = u"01/01/27"_qs;
+    eleves[1].Acquis.poser(1, Oui);
+    eleves[1].DateAcquis.poser(1, u"05/10/26"_qs);
+    eleves[1].Maitrise.poser(1, Oui);
+    eleves[1].Acquis.poser(5, Oui);
+    eleves[2].Acquis.poser(3, u"-"_qs);  // valeur inconnue : relue telle quelle
+    eleves[2].Maitrise.poser(4, Oui);
+    eleves[3].DateAcquis.poser(2, u"01/01/27"_qs);
     RemplacerEleves(c, std::move(eleves));
     return c;
 }
@@ -382,9 +382,9 @@ private slots:
             Eleve e = NouvelEleve(u"3A"_qs, u"NOM"_qs + QString::number(i), u"P"_qs, QString());
             for (int j = 1; j <= 52; ++j) {
                 if ((i + j) % (i + 1) == 0)
-                    e.Acquis[j] = Oui;
+                    e.Acquis.poser(j, Oui);
                 if (j % (i + 2) == 0 || j == 22 || j == 52)
-                    e.Maitrise[j] = Oui;
+                    e.Maitrise.poser(j, Oui);
             }
             eleves.ajouter(std::move(e));
         }
@@ -412,9 +412,9 @@ private slots:
         c.NbCompet = 200;
         Eleve e = NouvelEleve(u"3A"_qs, u"LONG"_qs, u"Line"_qs, u"01/01/2012"_qs);
         for (int j = 1; j <= 200; ++j) {
-            e.Acquis[j] = Oui;
-            e.DateAcquis[j] = u"05/10/26"_qs;
-            e.Maitrise[j] = Oui;
+            e.Acquis.poser(j, Oui);
+            e.DateAcquis.poser(j, u"05/10/26"_qs);
+            e.Maitrise.poser(j, Oui);
         }
         c.Eleves.ajouter(e);
         c.NbEleves = 1;
@@ -638,7 +638,7 @@ private slots:
         // désignée qui est écrite, pas la première de ce nom.
         Eleve homonyme = c.Eleves[1];
         homonyme.DateNaissance = u"01/01/2001"_qs;
-        homonyme.Maitrise[1].clear();
+        homonyme.Maitrise.vider(1);
         c.Eleves.inserer(1, homonyme);
         c.NbEleves = c.Eleves.taille();
         const QString chemin = QDir(dossier_.path()).filePath(u"DUPONT Élodie.b2i"_qs);

@@ -31,8 +31,8 @@ Compet DocumentProf()
     eleves.ajouter(NouvelEleve(u"5B"_qs, u"DUPONT"_qs, u"Élodie"_qs, u"05/03/2014"_qs));
     eleves.ajouter(NouvelEleve(u"5B"_qs, u"MARTIN"_qs, u"Loïc"_qs, u"01/02/2014"_qs));
     eleves.ajouter(NouvelEleve(u"4C"_qs, u"DUPONT"_qs, u"Élodie"_qs, u"05/03/2014"_qs));
-    eleves[1].Maitrise[2] = Oui;
-    eleves[1].Acquis[4] = Oui;
+    eleves[1].Maitrise.poser(2, Oui);
+    eleves[1].Acquis.poser(4, Oui);
     RemplacerEleves(c, std::move(eleves));
     CalculerBilans(c);
     return c;
@@ -60,8 +60,8 @@ Eleve EleveCoche(const QString &classe, const QString &nom, const QString &preno
 {
     Eleve e = NouvelEleve(classe, nom, prenom, naissance);
     for (int j = 1; j <= 3; ++j) {
-        e.Acquis[j] = Oui;
-        e.DateAcquis[j] = u"0%1/10/26"_qs.arg(j);
+        e.Acquis.poser(j, Oui);
+        e.DateAcquis.poser(j, u"0%1/10/26"_qs.arg(j));
     }
     return e;
 }
@@ -229,7 +229,7 @@ private slots:
         Compet entete = EnTeteEleve(5);
         entete.AnneeScolaire = anneeFichier;
         Eleve e = EleveCoche(u"5B"_qs, dansLeDocument ? u"DUPONT"_qs : u"NOUVEAU"_qs, u"Élodie"_qs, u"05/03/2014"_qs);
-        e.Maitrise[5] = Oui;
+        e.Maitrise.poser(5, Oui);
         const QString f = Ecrire(chemin(u"5B/e.b2i"_qs), Lignes(entete, {e}));
         QVERIFY(FusionnerFichierEleve(c, f));
         const Eleve &x = c.Eleves[dansLeDocument ? 1 : 4];
@@ -253,8 +253,8 @@ private slots:
         Eleve tot = EleveCoche(u"5B"_qs, u"MARTIN"_qs, u"Loïc"_qs, u"01/02/2014"_qs);
         const QString f = Ecrire(chemin(u"5B/MARTIN Loïc.b2i"_qs), Lignes(EnTeteEleve(5), {tot}));
         Eleve tard = tot;
-        tard.Acquis[4] = Oui;
-        tard.DateAcquis[4] = u"09/10/26"_qs;
+        tard.Acquis.poser(4, Oui);
+        tard.DateAcquis.poser(4, u"09/10/26"_qs);
         const QByteArray octetsTard = Lignes(EnTeteEleve(5), {tard});
         OptionsFusion options;
         int appels = 0;
@@ -350,7 +350,7 @@ private slots:
         Compet c = DocumentProf();
         Eleve premier = EleveCoche(u"6A"_qs, u"MARTIN"_qs, u"Loïc"_qs, u"01/02/2014"_qs);
         Eleve second = NouvelEleve(u"6A"_qs, u"MARTIN"_qs, u"Loïc"_qs, u"01/02/2014"_qs);
-        second.Acquis[5] = Oui;
+        second.Acquis.poser(5, Oui);
         const QString f = Ecrire(chemin(u"m.b2i"_qs), Lignes(EnTeteEleve(5), {premier, second}));
         const CompteRendu cr = FusionnerFichierEleve(c, f);
         QVERIFY(cr.reussi());
@@ -376,10 +376,10 @@ private slots:
         QFETCH(int, duFichier);
         QFETCH(int, attendu);
         Compet c = DocumentProf();
-        c.Eleves[2].Maitrise[5] = Oui;
+        c.Eleves[2].Maitrise.poser(5, Oui);
         Eleve e = EleveCoche(u"6A"_qs, u"DURAND"_qs, u"Paul"_qs, QString());
         if (duFichier >= 8)
-            e.Acquis[8] = Oui;
+            e.Acquis.poser(8, Oui);
         const QString f = Ecrire(chemin(u"d.b2i"_qs), Lignes(EnTeteEleve(duFichier), {e}));
         QVERIFY(FusionnerFichierEleve(c, f));
         QCOMPARE(c.NbCompet, attendu);
@@ -495,7 +495,7 @@ private slots:
 
         Eleve tot = EleveCoche(u"5B"_qs, u"MARTIN"_qs, u"Loïc"_qs, u"01/02/2014"_qs);
         Eleve tard = NouvelEleve(u"5B"_qs, u"MARTIN"_qs, u"Loïc"_qs, u"01/02/2014"_qs);
-        tard.Acquis[5] = Oui;
+        tard.Acquis.poser(5, Oui);
         const QByteArray octetsTot = Lignes(EnTeteEleve(5), {tot});
         const QByteArray octetsTard = Lignes(EnTeteEleve(5), {tard});
         // Celle d'un fichier-élève aussi.

@@ -117,8 +117,8 @@ Compet DocumentEnPlace()
     c.AnneeScolaire = u"2026/2027"_qs;
     c.DateSaisie = u"15/01/2027"_qs;
     CreerDocumentDemo(c);
-    c.Eleves[1].Acquis[1] = Oui;
-    c.Eleves[1].Maitrise[1] = Oui;
+    c.Eleves[1].Acquis.poser(1, Oui);
+    c.Eleves[1].Maitrise.poser(1, Oui);
     CalculerBilans(c);
     return c;
 }

@@ -204,7 +204,7 @@ class TestImportSiecle : public QObject
         c.Code = u"0999999Z"_qs;
         c.AnneeScolaire = u"2025/2026"_qs;
         CreerDocumentDemo(c);
-        c.Eleves[1].Acquis[1] = Oui;
+        c.Eleves[1].Acquis.poser(1, Oui);
         return c;
     }
 

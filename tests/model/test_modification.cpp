@@ -28,9 +28,9 @@ Compet DocumentEssai()
     eleves.ajouter(NouvelEleve(u"3A"_qs, u"DUPONT"_qs, u"Élodie"_qs, u"05/03/2012"_qs));
     eleves.ajouter(NouvelEleve(u"3B"_qs, u"LEGER"_qs, u"Hugo"_qs, u"01/02/2012"_qs));
     eleves.ajouter(NouvelEleve(u"3A"_qs, u"MARTIN"_qs, u"Loïc"_qs, u"jj/mm/aaaa"_qs));
-    eleves[1].Acquis[3] = Oui;
-    eleves[1].DateAcquis[3] = u"05/10/26"_qs;
-    eleves[3].Maitrise[30] = Oui;
+    eleves[1].Acquis.poser(3, Oui);
+    eleves[1].DateAcquis.poser(3, u"05/10/26"_qs);
+    eleves[3].Maitrise.poser(30, Oui);
     RemplacerEleves(c, std::move(eleves));
     CalculerBilans(c);
     return c;

@@ -60,7 +60,7 @@ void Poser(Compet &c, int eleve, const QString &niveaux, int chaine = 1)
     for (const QString &plage : niveaux.split(u',', Qt::SkipEmptyParts)) {
         const QStringList bornes = plage.split(u'-');
         for (int n = bornes.first().toInt(); n <= bornes.last().toInt(); ++n)
-            c.Eleves[eleve].Maitrise[c.Chaines[chaine - 1].Niveaux[n - 1]] = Oui;
+            c.Eleves[eleve].Maitrise.poser(c.Chaines[chaine - 1].Niveaux[n - 1], Oui);
     }
 }
 
@@ -213,7 +213,7 @@ private slots:
             Poser(prepare, i, avant);
             // Une autre compétence validée et une coche de l'élève, que rien ne touche.
             Poser(prepare, i, u"2"_qs, 2);
-            prepare.Eleves[i].Acquis[1] = Oui;
+            prepare.Eleves[i].Acquis.poser(1, Oui);
         }
         CalculerBilans(prepare);
         const int j = c.Chaines[0].Niveaux[niveau - 1];
@@ -313,8 +313,8 @@ private slots:
         c.Eleves[1].Prenom = u"Élodie"_qs;
         Poser(c, 1, u"1-3"_qs, 1);
         Poser(c, 1, u"1-2"_qs, 9);
-        c.Eleves[1].Acquis[c.Chaines[0].Niveaux[3]] = Oui;
-        c.Eleves[1].DateAcquis[c.Chaines[0].Niveaux[3]] = u"05/03/27"_qs;
+        c.Eleves[1].Acquis.poser(c.Chaines[0].Niveaux[3], Oui);
+        c.Eleves[1].DateAcquis.poser(c.Chaines[0].Niveaux[3], u"05/03/27"_qs);
         const QString chemin = QDir(dossier_.path()).filePath(u"classes.crn"_qs);
         QVERIFY(EcrireFichierGlobal(c, chemin));
         const QByteArray octets = LireFichierTest(chemin);
@@ -350,10 +350,10 @@ private slots:
         RemplacerEleves(b2i, std::move(eleves));
         b2i.NbCompet = 52;
         for (int j = 1; j <= 22; ++j)
-            b2i.Eleves[1].Maitrise[j] = Oui;
-        b2i.Eleves[2].Acquis[30] = Oui;
-        b2i.Eleves[2].DateAcquis[30] = u"05/10/26"_qs;
-        b2i.Eleves[2].Maitrise[52] = Oui;
+            b2i.Eleves[1].Maitrise.poser(j, Oui);
+        b2i.Eleves[2].Acquis.poser(30, Oui);
+        b2i.Eleves[2].DateAcquis.poser(30, u"05/10/26"_qs);
+        b2i.Eleves[2].Maitrise.poser(52, Oui);
         const QString chemin = QDir(dossier_.path()).filePath(u"ancien.b2i"_qs);
         QVERIFY(EcrireFichierGlobal(b2i, chemin));
         const QByteArray octets = LireFichierTest(chemin);

@@ -24,7 +24,7 @@ Compet DocumentTest(int n = 3)
     Tableau1<Eleve> eleves;
     for (int k = 1; k <= n; ++k)
         eleves.ajouter(NouvelEleve(u"3A"_qs, u"N%1"_qs.arg(k), u"Prénom"_qs, QString()));
-    eleves[1].Maitrise[2] = Oui;
+    eleves[1].Maitrise.poser(2, Oui);
     RemplacerEleves(c, std::move(eleves));
     return c;
 }
@@ -660,7 +660,7 @@ private slots:
         Tableau1<Eleve> eleves;
         for (int k = 1; k <= 7; ++k)
             eleves.ajouter(NouvelEleve(u"3A"_qs, u"N%1"_qs.arg(k), u"Prénom"_qs, QString()));
-        eleves[3].Maitrise[2] = Oui;
+        eleves[3].Maitrise.poser(2, Oui);
         RemplacerEleves(c, std::move(eleves));
         QVERIFY(EcrireFichierGlobal(c, chemin(u"entier.b2i"_qs)));
         ContenuProgressif progressif(c);

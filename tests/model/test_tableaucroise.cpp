@@ -45,7 +45,7 @@ Compet Classe(int n)
         Eleve e = NouvelEleve(u"3A"_qs, u"NOM%1"_qs.arg(i), u"Prénom"_qs, u"01/01/2012"_qs);
         for (int j = 1; j <= c.NbCompet; ++j)
             if (i % 2 == 0)
-                e.Maitrise[j] = Oui;
+                e.Maitrise.poser(j, Oui);
         eleves.ajouter(std::move(e));
     }
     RemplacerEleves(c, std::move(eleves));
@@ -122,8 +122,8 @@ private slots:
         QFETCH(QString, acquis);
         QFETCH(QString, maitrise);
         Compet c = Essai();
-        c.Eleves[4].Acquis[2] = acquis;
-        c.Eleves[4].Maitrise[2] = maitrise;
+        c.Eleves[4].Acquis.poser(2, acquis);
+        c.Eleves[4].Maitrise.poser(2, maitrise);
         const TableauCroise t = ConstruireTableau(c, ElevesDesClasses(c, {u"4B"_qs}), {2, 4});
         QCOMPARE(t.nbLignes(), 3);
         QCOMPARE(Ligne(t, 1).mid(0, 3), (QStringList{u"1"_qs, u"4B"_qs, u"LEGER Marie"_qs}));
@@ -137,8 +137,8 @@ private slots:
     void memeTexte()
     {
         Compet c = Essai();
-        c.Eleves[1].Maitrise[3] = Oui;
-        c.Eleves[2].Maitrise[6] = Oui;
+        c.Eleves[1].Maitrise.poser(3, Oui);
+        c.Eleves[2].Maitrise.poser(6, Oui);
         // La compétence 6 choisie par son texte : il est déjà là, rien ne s'ajoute.
         QStringList choisies;
         CocherCompetence(choisies, c.TexteCompet[3], true);
@@ -209,10 +209,10 @@ private slots:
     {
         // 3 élèves choisis, 2 ont la compétence 2 validée : 67 % en bas.
         Compet c = Essai();
-        c.Eleves[1].Maitrise[2] = Oui;
-        c.Eleves[2].Maitrise[2] = Oui;
-        c.Eleves[2].Maitrise[4] = Oui;
-        c.Eleves[3].Maitrise[1] = Oui;  // pas choisie : ne compte nulle part
+        c.Eleves[1].Maitrise.poser(2, Oui);
+        c.Eleves[2].Maitrise.poser(2, Oui);
+        c.Eleves[2].Maitrise.poser(4, Oui);
+        c.Eleves[3].Maitrise.poser(1, Oui);  // pas choisie : ne compte nulle part
         const TableauCroise t = ConstruireTableau(c, {1, 2, 3}, {2, 4, 5});
         QCOMPARE(t.ligneTaux(), 4);
         QCOMPARE(Ligne(t, 4).mid(3), (QStringList{u"67 %"_qs, u"33 %"_qs, u"0 %"_qs, QString(), QString()}));
@@ -313,7 +313,7 @@ private slots:
         QFETCH(QString, texte);
         QFETCH(QStringList, attendues);
         Compet c = Essai();
-        c.Eleves[4].Maitrise[2] = Oui;
+        c.Eleves[4].Maitrise.poser(2, Oui);
         TableauCroise t = ConstruireTableau(c, {4}, {2, 4});
         const CompteRendu cr = CollerDansTableau(t, ligne, texte);
         QVERIFY(cr.reussi());
@@ -383,8 +383,8 @@ private slots:
             eleves.ajouter(NouvelEleve(u"3A"_qs, nom, u"Marie"_qs, u"01/01/2012"_qs));
         RemplacerEleves(c, std::move(eleves));
         for (int n = 0; n < 3; ++n)
-            c.Eleves[1].Maitrise[c.Chaines[0].Niveaux[n]] = Oui;
-        c.Eleves[2].Maitrise[c.Chaines[1].Niveaux[4]] = Oui;
+            c.Eleves[1].Maitrise.poser(c.Chaines[0].Niveaux[n], Oui);
+        c.Eleves[2].Maitrise.poser(c.Chaines[1].Niveaux[4], Oui);
 
         const QStringList intitules = {u"1.1 Mener une recherche et une veille d'information"_qs,
                                        u"1.2 Gérer des données"_qs, u"1.3 Traiter des données"_qs};

@@ -104,7 +104,7 @@ private slots:
             const QStringList bornes = plage.split(u'-');
             for (int j = bornes.first().toInt(); j <= bornes.last().toInt(); ++j)
                 for (int i : cibles)
-                    c.Eleves[i].Maitrise[j] = Oui;
+                    c.Eleves[i].Maitrise.poser(j, Oui);
         }
         CalculerBilans(c);
         if (enTete) {
@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(Valides(c.Eleves[3]), QString());
         QCOMPARE(c.Eleves[3].NbMaitrise, 0);
         for (int j = 1; j <= 200; ++j)
-            c.Eleves[3].Maitrise[j] = Oui;
+            c.Eleves[3].Maitrise.poser(j, Oui);
         CalculerBilans(c);
         QCOMPARE(c.Eleves[3].NbMaitrise, 50);
         QCOMPARE(c.Eleves[3].TauxMaitrise, 1.0f);
@@ -156,7 +156,7 @@ private slots:
         Compet depart = CompetB2i();
         for (int i = 1; i <= depart.NbEleves; ++i)
             for (int j = 1; j <= 52; j += 3)
-                depart.Eleves[i].Acquis[j] = Oui;
+                depart.Eleves[i].Acquis.poser(j, Oui);
         CalculerBilans(depart);
         DocumentOuvert document(depart);
         const Compet &c = document.c();
@@ -222,7 +222,7 @@ private slots:
     void enTeteDeColonne()
     {
         Compet c = CompetB2i();
-        c.Eleves[3].Maitrise[7] = Oui;
+        c.Eleves[3].Maitrise.poser(7, Oui);
         CalculerBilans(c);
         const QList<int> classeA = ElevesDeClasse(c, u"A"_qs);
         QCOMPARE(classeA, (QList<int>{1, 3, 4}));

@@ -91,7 +91,7 @@ inline void DocumentCRCN(Compet &c, int nombre = 3)
     AjouterEleves(c, u"6A"_qs, nombre);
     for (const auto &[chaine, niveau] : {std::pair{0, 3}, std::pair{10, 5}})
         for (int n = 0; n < niveau; ++n)
-            c.Eleves[1].Maitrise[c.Chaines[chaine].Niveaux[n]] = Oui;
+            c.Eleves[1].Maitrise.poser(c.Chaines[chaine].Niveaux[n], Oui);
     CalculerBilans(c);
 }
 

@@ -69,11 +69,11 @@ private slots:
         eleves.ajouter(NouvelEleve(u"6A"_qs, u"DUPONT"_qs, u"Élodie"_qs, u"05/03/2015"_qs));
         // 10 cochées, 5 validées ; la compétence « - » cochée et validée ne compte pas.
         for (int k = 1; k <= 10; ++k)
-            eleves[1].Acquis[k] = Oui;
+            eleves[1].Acquis.poser(k, Oui);
         for (int k = 1; k <= 5; ++k)
-            eleves[1].Maitrise[k] = Oui;
-        eleves[1].Acquis[26] = Oui;
-        eleves[1].Maitrise[26] = Oui;
+            eleves[1].Maitrise.poser(k, Oui);
+        eleves[1].Acquis.poser(26, Oui);
+        eleves[1].Maitrise.poser(26, Oui);
         RemplacerEleves(l.c, std::move(eleves));
         const PageDessin page = l.page(1);
         const auto t = Texte(page, titre);
@@ -246,7 +246,7 @@ private slots:
 
         // Tous les niveaux validés : 100 %, pas 500 %.
         for (int j = 1; j <= l.c.NbCompet; ++j)
-            l.c.Eleves[2].Maitrise[j] = Oui;
+            l.c.Eleves[2].Maitrise.poser(j, Oui);
         CalculerBilans(l.c);
         const PageDessin complet = PageListe(l.c, l.p, pagination, 1, l.m);
         QVERIFY(Texte(complet, u"16/16 100.00%"_qs));

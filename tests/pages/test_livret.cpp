@@ -201,9 +201,9 @@ private slots:
             .competence(u"1"_qs, u"Domaine A"_qs, u"Compétence ordinaire"_qs)
             .competence(numero, u"Domaine A"_qs, u"Compétence essayée"_qs);
         AjouterEleves(l.c, u"6A"_qs, 1);
-        l.c.Eleves[1].Maitrise[1] = Oui;
-        l.c.Eleves[1].Maitrise[2] = Oui;
-        l.c.Eleves[1].Acquis[2] = Oui;
+        l.c.Eleves[1].Maitrise.poser(1, Oui);
+        l.c.Eleves[1].Maitrise.poser(2, Oui);
+        l.c.Eleves[1].Acquis.poser(2, Oui);
         const PageDessin page = l.page();
         const auto libelle = Texte(page, u"Compétence essayée"_qs);
         QVERIFY(libelle);
@@ -244,8 +244,8 @@ private slots:
         Livret l;
         ReferentielEssai(l.c).competence(u"1"_qs, u"D"_qs, u"Une"_qs).competence(u"2"_qs, u"D"_qs, u"Deux"_qs);
         AjouterEleves(l.c, u"6A"_qs, 1);
-        l.c.Eleves[1].Acquis[1] = valeur;      // case « Elève » de la compétence 1
-        l.c.Eleves[1].Maitrise[2] = valeur;    // case « Maît. » de la compétence 2
+        l.c.Eleves[1].Acquis.poser(1, valeur);      // case « Elève » de la compétence 1
+        l.c.Eleves[1].Maitrise.poser(2, valeur);    // case « Maît. » de la compétence 2
         const QList<Operation> cases = DuGenre(l.page(), Operation::Case);
         QCOMPARE(cases.size(), 4);
         QCOMPARE(cases[0].cochee, barree);
@@ -334,9 +334,9 @@ private slots:
         e.Nom = u"DUPONT"_qs;
         e.Prenom = u"Élodie"_qs;
         for (int k = 1; k <= 9; ++k)
-            e.Maitrise[k] = Oui;
+            e.Maitrise.poser(k, Oui);
         for (int k = 1; k <= 12; ++k)
-            e.Acquis[k] = Oui;
+            e.Acquis.poser(k, Oui);
         l.c.College = u"Collège Jean Moulin"_qs;
         const PageDessin page = l.page();
         QVERIFY(Texte(page, u"Compétences maîtrisées : 9"_qs));
@@ -470,7 +470,7 @@ private slots:
 
         // Tous les niveaux validés : niveau 5 partout, et 100 %, pas 500 %.
         for (int j = 1; j <= l.c.NbCompet; ++j)
-            l.c.Eleves[3].Maitrise[j] = Oui;
+            l.c.Eleves[3].Maitrise.poser(j, Oui);
         CalculerBilans(l.c);
         const PageDessin complet = l.miseEnPage->page(l.c, 3);
         QCOMPARE(Textes(complet, TexteNiveau(5)).size(), 16);

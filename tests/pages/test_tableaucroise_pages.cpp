@@ -30,7 +30,7 @@ struct Essai
         AjouterEleves(c, u"6A"_qs, nbEleves);
         for (int n = 1; n <= nbEleves; ++n) {
             for (int k = n; k <= nbCompetences; k += n)
-                c.Eleves[n].Maitrise[k] = Oui;
+                c.Eleves[n].Maitrise.poser(k, Oui);
             eleves << n;
         }
         for (int k = 1; k <= nbCompetences; ++k)

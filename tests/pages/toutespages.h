@@ -59,8 +59,8 @@ inline void DocumentCharge(Compet &c, int nbCompetences = 60)
     }
     AjouterEleves(c, u"6A"_qs, 45);
     for (int k = 1; k <= nbCompetences; k += 3) {
-        c.Eleves[1].Acquis[k] = Oui;
-        c.Eleves[1].Maitrise[k] = Oui;
+        c.Eleves[1].Acquis.poser(k, Oui);
+        c.Eleves[1].Maitrise.poser(k, Oui);
     }
     ChampsLongs(c);
 }

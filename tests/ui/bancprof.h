@@ -34,8 +34,8 @@ inline Compet DocumentEssai()
     eleves.ajouter(NouvelEleve(u"5B"_qs, u"LEGER"_qs, u"Hugo"_qs, u"01/02/2014"_qs));
     eleves.ajouter(NouvelEleve(u"6A"_qs, u"MARTIN"_qs, u"Loïc"_qs, u"jj/mm/aaaa"_qs));
     eleves.ajouter(NouvelEleve(u"6A"_qs, u"PETIT"_qs, u"Anaïs"_qs, u"12/12/2014"_qs));
-    eleves[1].Acquis[1] = Oui;
-    eleves[1].DateAcquis[1] = u"05/10/26"_qs;
+    eleves[1].Acquis.poser(1, Oui);
+    eleves[1].DateAcquis.poser(1, u"05/10/26"_qs);
     RemplacerEleves(c, std::move(eleves));
     return c;
 }

@@ -278,7 +278,7 @@ private slots:
             ReferentielPages(c);
             ConstruireDomaines(c);
             ClasseEssai(c, 4);
-            c.Eleves[1].Maitrise[1] = Oui;
+            c.Eleves[1].Maitrise.poser(1, Oui);
             EtatImpression e;
             ImprimanteEssai(e, true);
             frmExploit w(c, dialogues_, e);

@@ -51,7 +51,7 @@ class TestCRCN : public QObject, public BancProf
     void poser11(int i, const QString &niveaux)
     {
         for (const QString &n : niveaux.split(u',', Qt::SkipEmptyParts))
-            preparer()->Eleves[i].Maitrise[c_.Chaines[0].Niveaux[n.toInt() - 1]] = Oui;
+            preparer()->Eleves[i].Maitrise.poser(c_.Chaines[0].Niveaux[n.toInt() - 1], Oui);
     }
 
     frmSaisieProf &ouvrirCRCN()

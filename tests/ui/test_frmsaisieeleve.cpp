@@ -57,7 +57,7 @@ private slots:
         // Un homonyme d'Élodie dans une autre classe, né un autre jour.
         d.Eleves.ajouter(NouvelEleve(u"5B"_qs, u"DUPONT"_qs, u"Élodie"_qs, u"09/09/2014"_qs));
         d.NbEleves = d.Eleves.taille();
-        d.Eleves[1].Maitrise[3] = Oui;
+        d.Eleves[1].Maitrise.poser(3, Oui);
         global_ = QDir(dossier_.path()).filePath(u"classes.b2i"_qs);
         QVERIFY(EcrireFichierGlobal(d, global_));
     }

@@ -295,7 +295,7 @@ private slots:
     void enTeteDeuxFois()
     {
         ouvrir(fichierEssai());
-        preparer()->Eleves[3].Maitrise[1] = Oui;  // classe en partie validée
+        preparer()->Eleves[3].Maitrise.poser(1, Oui);  // classe en partie validée
         dialogues_.vider();
         dialogues_.reponses << Reponse::Oui << Reponse::Oui;
         cliquerEnTete(2);

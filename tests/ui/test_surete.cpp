@@ -187,7 +187,7 @@ private slots:
         // La copie : le document avec une validation de plus. Le fichier a une
         // date bien plus récente (serveur en avance) : elle est proposée quand même.
         Compet d = DocumentEssai();
-        d.Eleves[2].Maitrise[7] = Oui;
+        d.Eleves[2].Maitrise.poser(7, Oui);
         const QString copie = EcrireCopie(d, fichier);
         {
             QFile f(fichier);
@@ -230,7 +230,7 @@ private slots:
         // et le professeur le sait.
         const QString fichier = fichierEssai(u"coupe.b2i"_qs);
         Compet d = DocumentEssai();
-        d.Eleves[2].Maitrise[7] = Oui;
+        d.Eleves[2].Maitrise.poser(7, Oui);
         const QString copie = EcrireCopie(d, fichier);
         QByteArray octets = Lire(copie);
         octets.chop(octets.size() / 3);
@@ -507,7 +507,7 @@ private slots:
         const QString fichier = fichierEssai(u"quitte.b2i"_qs);
         const QString original = autre == 0 ? fichier : autre == 1 ? fichierEssai(u"autre.b2i"_qs) : QString();
         Compet d = DocumentEssai();
-        d.Eleves[2].Maitrise[7] = Oui;
+        d.Eleves[2].Maitrise.poser(7, Oui);
         CopieRecuperation sienne;
         sienne.ecrivain = Instance::Courante(u"autre-fenetre"_qs);
         sienne.original = original;

@@ -66,8 +66,8 @@ class TestTraversees : public QObject, public BancProf
     void ecrireFichierEleve()
     {
         Compet d = DocumentEssai();
-        d.Eleves[1].Acquis[4] = Oui;
-        d.Eleves[1].DateAcquis[4] = u"09/01/27"_qs;
+        d.Eleves[1].Acquis.poser(4, Oui);
+        d.Eleves[1].DateAcquis.poser(4, u"09/01/27"_qs);
         const CheminEleve chemin = PreparerFichierEleve(dossierEleves_, u"6A"_qs, u"DUPONT Élodie"_qs, u"b2i"_qs);
         QVERIFY(chemin.valide());
         QVERIFY(EcrireFichierEleve(d, 1, chemin.chemin));
