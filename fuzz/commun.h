@@ -267,7 +267,7 @@ inline const QString Eleve::*const ChampsIdentite[] = {&Eleve::Classe, &Eleve::N
                                                        &Eleve::DateNaissance};
 inline const char *const NomsIdentite[] = {"Classe", "Nom", "Prenom", "DateNaissance"};
 
-inline Tableau1<QString> Eleve::*const ChampsResultat[] = {&Eleve::Acquis, &Eleve::DateAcquis, &Eleve::Maitrise};
+inline Resultats Eleve::*const ChampsResultat[] = {&Eleve::Acquis, &Eleve::DateAcquis, &Eleve::Maitrise};
 inline const char *const NomsResultat[] = {"Acquis", "DateAcquis", "Maitrise"};
 
 // Première différence entre deux documents, tous champs et toutes les cases

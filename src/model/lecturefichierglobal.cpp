@@ -277,10 +277,15 @@ LectureGlobale AnalyserFichierGlobal(const QString &chemin, const FichierLu &lu)
     QByteArrayView etiquette;
     {
         const char sepEchantillon = echantillon.contains(';') ? ';' : '\t';
-        std::vector<Champ> champsEchantillon;
-        DecouperChamps(echantillon, sepEchantillon, champsEchantillon);
-        if (champsEchantillon.size() > 10)
-            etiquette = echantillon.sliced(champsEchantillon[10].debut, champsEchantillon[10].fin - champsEchantillon[10].debut);
+        qsizetype debut = 0;
+        for (int k = 0; k < 10 && debut >= 0; ++k) {
+            debut = echantillon.indexOf(sepEchantillon, debut);
+            debut = debut < 0 ? -1 : debut + 1;
+        }
+        if (debut >= 0) {
+            const qsizetype fin = echantillon.indexOf(sepEchantillon, debut);
+            etiquette = echantillon.sliced(debut, (fin < 0 ? echantillon.size() : fin) - debut);
+        }
     }
     const bool duProgramme = etiquette != "\"C1\"" && (avecReferentiel || etiquette == "C1");
     const Encodage encodage = duProgramme ? EncodageFichierDuProgramme(lu.octets) : lu.encodage;
@@ -396,6 +401,8 @@ LectureGlobale AnalyserFichierGlobal(const QString &chemin, const FichierLu &lu)
         derniere = ligne;
         numeroDerniere = numero;
         analyseDerniere = a;
+        // Ses champs sont gardés sans recopie : la ligne suivante découpe dans l'autre tampon.
+        std::swap(champs, champsDerniere);
     }
 
     if (doc.Eleves.estVide()) {
@@ -413,7 +420,6 @@ LectureGlobale AnalyserFichierGlobal(const QString &chemin, const FichierLu &lu)
         return refus(CompteRendu::echec(message));
     }
     {
-        DecouperChamps(derniere, sep, champsDerniere);
         auto vue = [&](size_t i) {
             return derniere.sliced(champsDerniere[i].debut, champsDerniere[i].fin - champsDerniere[i].debut);
         };
