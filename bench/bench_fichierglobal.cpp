@@ -18,6 +18,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <emmintrin.h>
+
+#include <bit>
 #include <string_view>
 #include <vector>
 
@@ -111,15 +114,29 @@ void BM_LectureBrute(benchmark::State &state)
             state.SkipWithError("lecture");
         const QByteArray octets = f.readAll();
         champs.clear();
+        // Le découpage le plus rapide qu'on sache écrire, celui du lecteur :
+        // seize octets comparés d'un coup, à « ; » et à la fin de ligne.
         const char *debut = octets.constData();
-        const char *fin = debut + octets.size();
-        const char *champ = debut;
-        for (const char *p = debut; p < fin; ++p) {
-            if (*p == ';' || *p == '\n') {
-                champs.emplace_back(champ, size_t(p - champ));
+        const qsizetype n = octets.size();
+        qsizetype champ = 0;
+        qsizetype k = 0;
+        const __m128i pointVirgule = _mm_set1_epi8(';');
+        const __m128i finLigne = _mm_set1_epi8('\n');
+        for (; k + 16 <= n; k += 16) {
+            const __m128i bloc = _mm_loadu_si128(reinterpret_cast<const __m128i *>(debut + k));
+            for (unsigned masque = unsigned(_mm_movemask_epi8(
+                     _mm_or_si128(_mm_cmpeq_epi8(bloc, pointVirgule), _mm_cmpeq_epi8(bloc, finLigne))));
+                 masque != 0; masque &= masque - 1) {
+                const qsizetype p = k + std::countr_zero(masque);
+                champs.emplace_back(debut + champ, size_t(p - champ));
                 champ = p + 1;
             }
         }
+        for (; k < n; ++k)
+            if (debut[k] == ';' || debut[k] == '\n') {
+                champs.emplace_back(debut + champ, size_t(k - champ));
+                champ = k + 1;
+            }
         benchmark::DoNotOptimize(champs.data());
     }
 }

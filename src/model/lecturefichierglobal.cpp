@@ -7,7 +7,12 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <bit>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 // Lecture du fichier global (et du fichier-élève, qui en est une ligne).
 //
@@ -27,22 +32,50 @@ struct Champ
     qsizetype fin;
 };
 
-void DecouperChamps(QByteArrayView ligne, char sep, std::vector<Champ> &champs)
+// Les champs d'une ligne, repérés par les places de ses séparateurs : une
+// ligne de 200 compétences en a plus de 800, et un fichier 2000 lignes.
+class Champs
 {
-    // Les champs sont courts (« Oui », une date) : une simple boucle va plus
-    // vite qu'un appel à memchr par champ.
-    champs.clear();
-    const char *p = ligne.data();
-    const qsizetype n = ligne.size();
-    qsizetype d = 0;
-    for (qsizetype k = 0; k < n; ++k) {
-        if (p[k] == sep) {
-            champs.push_back({d, k});
-            d = k + 1;
+public:
+    void decouper(QByteArrayView ligne, char sep)
+    {
+        const char *p = ligne.data();
+        const qsizetype n = ligne.size();
+        if (bornes_.size() < size_t(n) + 2)
+            bornes_.resize(size_t(n) + 2);
+        qsizetype *b = bornes_.data();
+        size_t m = 0;
+        b[m++] = -1;
+        qsizetype k = 0;
+#ifdef __SSE2__
+        // Seize octets comparés d'un coup : les champs sont courts (« Oui »,
+        // une date), et une boucle octet par octet hésiterait à chaque séparateur.
+        const __m128i cible = _mm_set1_epi8(sep);
+        for (; k + 16 <= n; k += 16) {
+            const __m128i bloc = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + k));
+            for (unsigned masque = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bloc, cible))); masque != 0;
+                 masque &= masque - 1)
+                b[m++] = k + std::countr_zero(masque);
         }
+#endif
+        for (; k < n; ++k) {
+            b[m] = k;
+            m += p[k] == sep;
+        }
+        b[m++] = n;
+        n_ = m - 1;
     }
-    champs.push_back({d, n});
-}
+    size_t size() const { return n_; }
+    Champ operator[](size_t i) const
+    {
+        Q_ASSERT(i < n_);
+        return {bornes_[i] + 1, bornes_[i + 1]};
+    }
+
+private:
+    std::vector<qsizetype> bornes_;
+    size_t n_ = 0;
+};
 
 bool EntreGuillemets(QByteArrayView v)
 {
@@ -131,7 +164,7 @@ struct Analyse
 };
 
 // Vrai quand les étiquettes C1..Cn sont aux places que leur donne la structure.
-bool EtiquettesEnPlace(QByteArrayView ligne, const std::vector<Champ> &champs, int n, bool guillemets)
+bool EtiquettesEnPlace(QByteArrayView ligne, const Champs &champs, int n, bool guillemets)
 {
     for (int j = 1; j <= n; ++j) {
         const Champ ch = champs[size_t(10 + 4 * (j - 1))];
@@ -141,7 +174,7 @@ bool EtiquettesEnPlace(QByteArrayView ligne, const std::vector<Champ> &champs, i
     return true;
 }
 
-Analyse Analyser(QByteArrayView ligne, const std::vector<Champ> &champs)
+Analyse Analyser(QByteArrayView ligne, const Champs &champs)
 {
     Analyse a;
     const qsizetype f = qsizetype(champs.size());
@@ -304,14 +337,14 @@ LectureGlobale AnalyserFichierGlobal(const QString &chemin, const FichierLu &lu)
 
     Document &doc = r.document;
     doc.Eleves.reserver(int(qMin(lu.lignes.size(), size_t(MaxEleves))));
-    std::vector<Champ> champs;
+    Champs champs;
     std::vector<Remarque> remarques;
     int ignorees = 0;
     int nbCompet = -1;
     // La dernière ligne lue, complète, donne l'en-tête et les signatures du document.
     QByteArrayView derniere;
     int numeroDerniere = 0;
-    std::vector<Champ> champsDerniere;
+    Champs champsDerniere;
     Analyse analyseDerniere;
 
     for (size_t k = premiere + (avecReferentiel ? 1 : 0); k < lu.lignes.size(); ++k) {
@@ -320,7 +353,7 @@ LectureGlobale AnalyserFichierGlobal(const QString &chemin, const FichierLu &lu)
         if (ligne.trimmed().isEmpty())
             continue;
         const int numero = int(k) + 1;
-        DecouperChamps(ligne, sep, champs);
+        champs.decouper(ligne, sep);
         Analyse a = Analyser(ligne, champs);
         if (a.defaut == Defaut::PasUneLigneEleve && EstNomDeReferentiel(SansBlancsFin(ligne)))
             a.defaut = Defaut::ReferentielEnTrop;
