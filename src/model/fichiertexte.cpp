@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 QString NomAffiche(const QString &chemin)
@@ -33,34 +34,59 @@ CompteRendu TropGros(const QString &chemin, qint64 taille)
 
 CompteRendu LireOctets(const QString &chemin, QByteArray &octets)
 {
-    const QFileInfo info(chemin);
-    if (chemin.isEmpty() || !info.exists()) {
-        CompteRendu cr = CompteRendu::echec(
-            QStringLiteral("Le fichier « %1 » est introuvable.").arg(NomAffiche(chemin)));
+    const auto introuvable = [&chemin] {
+        CompteRendu cr =
+            CompteRendu::echec(QStringLiteral("Le fichier « %1 » est introuvable.").arg(NomAffiche(chemin)));
         cr.issue = CompteRendu::Issue::Introuvable;
         return cr;
-    }
-    if (info.isDir())
-        return CompteRendu::echec(
-            QStringLiteral("« %1 » est un dossier et non un fichier.").arg(NomAffiche(chemin)));
-    // Un périphérique (/dev/zero), un tube nommé ou une prise n'ont pas de
-    // taille : on les refuse avant de les ouvrir, qui pourrait bloquer.
-    if (!info.isFile())
-        return CompteRendu::echec(
-            QStringLiteral("« %1 » n'est pas un fichier ordinaire : Tessera ne le lit pas.").arg(NomAffiche(chemin)));
-    if (info.size() > TailleMaxFichier)
-        return TropGros(chemin, info.size());
-    QFile fichier(chemin);
-    if (!fichier.open(QIODevice::ReadOnly))
+    };
+    const auto illisible = [&chemin] {
         return CompteRendu::echec(
             QStringLiteral("Le fichier « %1 » ne peut pas être lu : vérifiez les droits d'accès.")
                 .arg(NomAffiche(chemin)));
+    };
+    if (chemin.isEmpty())
+        return introuvable();
+    // Ouvert sans attendre, puis examiné par ce qui a été ouvert : un tube
+    // nommé ou un périphérique (/dev/zero) n'a pas de taille, et n'est jamais lu.
+    const int fd = ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? introuvable() : illisible();
+    struct Fermeture
+    {
+        int fd;
+        ~Fermeture() { ::close(fd); }
+    } fermeture{fd};
+    struct stat etat;
+    if (::fstat(fd, &etat) != 0)
+        return illisible();
+    if (S_ISDIR(etat.st_mode))
+        return CompteRendu::echec(
+            QStringLiteral("« %1 » est un dossier et non un fichier.").arg(NomAffiche(chemin)));
+    if (!S_ISREG(etat.st_mode))
+        return CompteRendu::echec(
+            QStringLiteral("« %1 » n'est pas un fichier ordinaire : Tessera ne le lit pas.").arg(NomAffiche(chemin)));
+    if (etat.st_size > TailleMaxFichier)
+        return TropGros(chemin, etat.st_size);
     // Jamais plus que la limite et un octet, même si le fichier grandit pendant
     // la lecture ; et pas davantage réservé que ce que le fichier annonce.
-    octets = fichier.read(qMin(info.size(), TailleMaxFichier) + 1);
-    if (fichier.error() != QFileDevice::NoError)
-        return CompteRendu::echec(
-            QStringLiteral("Erreur de lecture du fichier « %1 ».").arg(NomAffiche(chemin)));
+    const qsizetype voulu = qsizetype(qMin(qint64(etat.st_size), TailleMaxFichier)) + 1;
+    octets.resize(voulu);
+    qsizetype lu = 0;
+    while (lu < voulu) {
+        const ssize_t n = ::read(fd, octets.data() + lu, size_t(voulu - lu));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            octets.clear();
+            return CompteRendu::echec(
+                QStringLiteral("Erreur de lecture du fichier « %1 ».").arg(NomAffiche(chemin)));
+        }
+        if (n == 0)
+            break;
+        lu += n;
+    }
+    octets.truncate(lu);
     return VerifierTexte(chemin, octets);
 }
 

@@ -11,9 +11,8 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include <filesystem>
+#include <cstdio>
 #include <optional>
-#include <system_error>
 
 #include <sys/stat.h>
 
@@ -191,7 +190,8 @@ CompteRendu FusionnerLecture(Compet &c, IndexEleves &index, LectureGlobale lectu
 LectureGlobale LireFichierEleve(const QString &chemin, const QString &nom)
 {
     LectureGlobale lecture = LireFichierGlobal(chemin);
-    lecture.compteRendu.message.replace(NomAffiche(chemin), nom);
+    if (!lecture.compteRendu.message.isEmpty())
+        lecture.compteRendu.message.replace(NomAffiche(chemin), nom);
     if (!lecture.compteRendu)
         lecture.compteRendu = CompteRendu::echec(
             lecture.compteRendu.message.isEmpty()
@@ -260,10 +260,7 @@ CompteRendu DeplacerEnSauvegarde(const QString &source, const QString &cible)
     // porte les octets mêmes du fichier, et une ancienne sauvegarde est
     // remplacée d'un coup (le système le garantit : rien à revérifier). Rien à
     // attendre du disque, même pour mille fichiers.
-    std::error_code erreur;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(source).toStdString()),
-                            std::filesystem::path(QFile::encodeName(cible).toStdString()), erreur);
-    if (!erreur)
+    if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(cible).constData()) == 0)
         return {};
     // Renommage refusé (système de fichiers qui ne le permet pas) : copie
     // vérifiée, puis suppression.
@@ -325,13 +322,14 @@ RapportFusion FusionnerFichiers(Compet &c, const QString &fichierGlobal, const Q
                         .arg(nom));
             continue;
         }
-        if (Cle(sauvegarde) == Cle(chemin)) {
+        const QString cleSauvegarde = Cle(sauvegarde);
+        if (cleSauvegarde == Cle(chemin)) {
             refuser(QStringLiteral("Le fichier « %1 » n'a pas été fusionné : sa copie de sauvegarde porterait "
                                    "son propre nom.")
                         .arg(nom));
             continue;
         }
-        if (proteges.contains(Cle(sauvegarde))) {
+        if (proteges.contains(cleSauvegarde)) {
             refuser(QStringLiteral("Le fichier « %1 » n'a pas été fusionné : sa copie de sauvegarde « %2 » "
                                    "remplacerait le fichier global, sa sauvegarde ou celle d'un fichier fusionné "
                                    "juste avant.")
@@ -347,7 +345,7 @@ RapportFusion FusionnerFichiers(Compet &c, const QString &fichierGlobal, const Q
                         .arg(nom, NomAffiche(sauvegarde), deplace.message));
             continue;
         }
-        proteges.insert(Cle(sauvegarde));
+        proteges.insert(cleSauvegarde);
         if (options.apresRenommage)
             options.apresRenommage(chemin);
         SortFusion sort = SortFusion::MisAJour;

@@ -168,8 +168,16 @@ bool EtiquettesEnPlace(QByteArrayView ligne, const Champs &champs, int n, bool g
 {
     for (int j = 1; j <= n; ++j) {
         const Champ ch = champs[size_t(10 + 4 * (j - 1))];
-        if (NumeroEtiquette(ligne.sliced(ch.debut, ch.fin - ch.debut), guillemets) != j)
+        QByteArrayView v = ligne.sliced(ch.debut, ch.fin - ch.debut);
+        if (guillemets && EntreGuillemets(v))
+            v = v.sliced(1, v.size() - 2);
+        // « C » puis les chiffres de j, comparés de la fin.
+        const qsizetype chiffres = j < 10 ? 1 : j < 100 ? 2 : 3;
+        if (v.size() != 1 + chiffres || v[0] != 'C')
             return false;
+        for (qsizetype k = chiffres, reste = j; k >= 1; --k, reste /= 10)
+            if (v[k] != char('0' + reste % 10))
+                return false;
     }
     return true;
 }
