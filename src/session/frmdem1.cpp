@@ -305,6 +305,11 @@ void frmDem1::showEvent(QShowEvent *evenement)
         });
     }
     if (!montree) {
+        // Les polices du titre et de la signature, fixées par AjusterProportions,
+        // changent la hauteur de leurs lignes : la disposition est appliquée tout
+        // de suite, pour que les images soient dessinées une seule fois, à leur
+        // taille finale, et non refaites au premier tour de boucle.
+        general->activate();
         montree = true;
         for (auto it = dessins.cbegin(); it != dessins.cend(); ++it)
             Redessiner(it.key());
