@@ -85,6 +85,12 @@ void EcrivainLignes::ecrireValeur(char *&p, const QString &valeur)
     p += n;
 }
 
+void EcrivainLignes::ecrireResultat(char *&p, const Resultats &colonne, int j)
+{
+    if (!colonne.ecrireOctets(j, p))
+        ecrireValeur(p, colonne[j]);
+}
+
 void EcrivainLignes::ajouterTexte(QByteArray &dest, const QString &valeur)
 {
     const qsizetype debut = dest.size();
@@ -99,7 +105,7 @@ void EcrivainLignes::ajouterLigne(QByteArray &dest, const Eleve &e)
     qsizetype borne = enTete_.size() + compte_.size() + signature_.size() + 4
         + e.Classe.size() + e.Nom.size() + e.Prenom.size() + e.DateNaissance.size();
     for (int j = 1; j <= nbCompet_; ++j)
-        borne += 8 + e.Acquis[j].size() + e.DateAcquis[j].size() + e.Maitrise[j].size();
+        borne += 8 + e.Acquis.longueur(j) + e.DateAcquis.longueur(j) + e.Maitrise.longueur(j);
     const qsizetype debut = dest.size();
     dest.resize(debut + borne);
     char *p = dest.data() + debut;
@@ -117,11 +123,11 @@ void EcrivainLignes::ajouterLigne(QByteArray &dest, const Eleve &e)
     const auto &etiquettes = Etiquettes();
     for (int j = 1; j <= nbCompet_; ++j) {
         copier(etiquettes[size_t(j)]);
-        ecrireValeur(p, e.Acquis[j]);
+        ecrireResultat(p, e.Acquis, j);
         *p++ = ';';
-        ecrireValeur(p, e.DateAcquis[j]);
+        ecrireResultat(p, e.DateAcquis, j);
         *p++ = ';';
-        ecrireValeur(p, e.Maitrise[j]);
+        ecrireResultat(p, e.Maitrise, j);
     }
     copier(signature_);
     dest.resize(p - dest.constData());

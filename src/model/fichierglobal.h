@@ -64,6 +64,7 @@ public:
     void ajouterTexte(QByteArray &dest, const QString &valeur);
     // Écrit `valeur` en p (valeur.size() octets) et avance p.
     void ecrireValeur(char *&p, const QString &valeur);
+    void ecrireResultat(char *&p, const Resultats &colonne, int j);
     // Message sur les valeurs corrigées ; vide quand tout était propre.
     QString rapport() const;
 

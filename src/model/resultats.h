@@ -33,6 +33,36 @@ public:
         return codes_[size_t(j - 1)] == CodeOui;
     }
     bool estVide(int j) const { return operator[](j).isEmpty(); }
+    // Longueur de la valeur j, sans la construire.
+    qsizetype longueur(int j) const
+    {
+        Q_ASSERT(j >= 1 && j <= taille());
+        const quint32 code = codes_[size_t(j - 1)];
+        return code & Autre ? autres_[code & ~Autre].size() : code == Vide ? 0 : code == CodeOui ? 3 : 8;
+    }
+    // Écrit en p les octets d'une valeur vide, « Oui » ou « jj/mm/aa » (les
+    // mêmes dans tout encodage) et avance p ; faux, sans rien écrire, pour
+    // une valeur gardée à part, que l'appelant encode.
+    bool ecrireOctets(int j, char *&p) const
+    {
+        Q_ASSERT(j >= 1 && j <= taille());
+        const quint32 code = codes_[size_t(j - 1)];
+        if (code & Autre)
+            return false;
+        if (code == CodeOui) {
+            *p++ = 'O';
+            *p++ = 'u';
+            *p++ = 'i';
+        } else if (code != Vide) {
+            const quint32 rang = code - PremiereDate;
+            const quint32 annee = rang % 100, mois = (rang / 100) % 12 + 1, jour = rang / 1200 + 1;
+            const char date[8] = {char('0' + jour / 10), char('0' + jour % 10), '/', char('0' + mois / 10),
+                                  char('0' + mois % 10), '/', char('0' + annee / 10), char('0' + annee % 10)};
+            for (char octet : date)
+                *p++ = octet;
+        }
+        return true;
+    }
 
     void poser(int j, const QString &valeur);
     void vider(int j) { poser(j, QString()); }
