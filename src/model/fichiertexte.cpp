@@ -34,6 +34,13 @@ CompteRendu TropGros(const QString &chemin, qint64 taille)
 
 CompteRendu LireOctets(const QString &chemin, QByteArray &octets)
 {
+    if (CompteRendu cr = LireOctetsBruts(chemin, octets); !cr)
+        return cr;
+    return VerifierTexte(chemin, octets);
+}
+
+CompteRendu LireOctetsBruts(const QString &chemin, QByteArray &octets)
+{
     const auto introuvable = [&chemin] {
         CompteRendu cr =
             CompteRendu::echec(QStringLiteral("Le fichier « %1 » est introuvable.").arg(NomAffiche(chemin)));
@@ -87,7 +94,9 @@ CompteRendu LireOctets(const QString &chemin, QByteArray &octets)
         lu += n;
     }
     octets.truncate(lu);
-    return VerifierTexte(chemin, octets);
+    if (octets.size() > TailleMaxFichier)
+        return TropGros(chemin, octets.size());
+    return {};
 }
 
 CompteRendu VerifierTexte(const QString &chemin, QByteArray &octets)

@@ -21,6 +21,8 @@ QString NomAffiche(const QString &chemin);
 // Lit tout le fichier dans `octets`. Refuse, avec un message : fichier absent
 // (`introuvable`), dossier, fichier illisible, trop volumineux, binaire.
 CompteRendu LireOctets(const QString &chemin, QByteArray &octets);
+// Les octets tels quels, sans rien vérifier de leur contenu (pour une copie).
+CompteRendu LireOctetsBruts(const QString &chemin, QByteArray &octets);
 
 // Ce que LireOctets vérifie d'octets déjà lus (taille, texte UTF-16 ramené en
 // UTF-8, octets nuls) ; `chemin` ne sert qu'aux messages.

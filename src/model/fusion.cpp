@@ -235,20 +235,16 @@ CompteRendu CopierEtVerifier(const QString &source, const QString &cible)
 {
     const QString nomSource = NomAffiche(source);
     const QString nomCible = NomAffiche(cible);
-    QFile entree(source);
-    if (!entree.open(QIODevice::ReadOnly))
-        return CompteRendu::echec(QStringLiteral("« %1 » ne peut pas être lu.").arg(nomSource));
-    const QByteArray octets = entree.readAll();
-    if (entree.error() != QFileDevice::NoError)
-        return CompteRendu::echec(QStringLiteral("Erreur de lecture de « %1 ».").arg(nomSource));
-    entree.close();
+    QByteArray octets;
+    if (CompteRendu lu = LireOctetsBruts(source, octets); !lu)
+        return lu;
     // Une copie qui serait un lien écrirait ailleurs : le lien est remplacé par la copie.
     if (QFileInfo(cible).isSymLink() && !QFile::remove(cible))
         return CompteRendu::echec(QStringLiteral("« %1 » est un lien qui n'a pas pu être remplacé.").arg(nomCible));
     if (CompteRendu cr = EcrireFichierTexte(cible, octets); !cr)
         return cr;
-    QFile relue(cible);
-    if (relue.size() != octets.size() || !relue.open(QIODevice::ReadOnly) || relue.readAll() != octets)
+    QByteArray relue;
+    if (!LireOctetsBruts(cible, relue) || relue != octets)
         return CompteRendu::echec(
             QStringLiteral("La copie « %1 » ne correspond pas à « %2 » une fois relue.").arg(nomCible, nomSource));
     return {};
