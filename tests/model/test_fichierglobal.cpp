@@ -40,6 +40,9 @@ Compet DocumentComplet()
     eleves[2].Acquis.poser(3, u"-"_qs);  // valeur inconnue : relue telle quelle
     eleves[2].Maitrise.poser(4, Oui);
     eleves[3].DateAcquis.poser(2, u"01/01/27"_qs);
+    // Valeurs qu'aucun code ne porte : gardées à part, écrites et relues telles quelles.
+    eleves[3].Acquis.poser(4, u"Évalué"_qs);
+    eleves[3].DateAcquis.poser(4, u"05/10/2026"_qs);
     RemplacerEleves(c, std::move(eleves));
     return c;
 }
