@@ -148,32 +148,30 @@ void BM_EclaterFichierGlobal(benchmark::State &state)
     }
 }
 
-// La référence : 2000 fichiers de mêmes tailles dans les mêmes dossiers,
-// écrits sans risque comme le fait l'éclatement (chacun sous un nom provisoire,
-// puis renommé), et le disque attendu une fois à la fin.
+// La référence : les mêmes lignes, mises en forme par le même écrivain, dans
+// les mêmes dossiers, écrites sans risque comme le fait l'éclatement (chacune
+// sous un nom provisoire, puis renommée), et le disque attendu une fois à la
+// fin : le rapport mesure ce que l'éclatement ajoute autour des fichiers.
 void BM_EcrireFichiersBruts(benchmark::State &state)
 {
     const Compet c = Document(2000);
-    EcrivainLignes ecrivain(c);
-    std::vector<QByteArray> lignes;
-    for (const Eleve &e : c.Eleves) {
-        QByteArray ligne;
-        ecrivain.ajouterLigne(ligne, e);
-        lignes.push_back(ligne);
-    }
     const QString dossier = Chemin(QStringLiteral("bruts"));
+    QByteArray ligne;
     for (auto _ : state) {
         state.PauseTiming();
         QDir(dossier).removeRecursively();
         QDir().mkpath(dossier);
         state.ResumeTiming();
+        EcrivainLignes ecrivain(c);
         for (int i = 1; i <= c.NbEleves; ++i) {
             const Eleve &e = c.Eleves[i];
+            ligne.clear();
+            ecrivain.ajouterLigne(ligne, e);
             const QString classe = QDir(dossier).filePath(e.Classe);
             QDir().mkdir(classe);
             const QString fichier = QDir(classe).filePath(e.NomComplet() + QStringLiteral(".b2i"));
             QFile f(fichier + QStringLiteral(".tmp"));
-            if (!f.open(QIODevice::WriteOnly) || f.write(lignes[size_t(i - 1)]) != lignes[size_t(i - 1)].size())
+            if (!f.open(QIODevice::WriteOnly) || f.write(ligne) != ligne.size())
                 state.SkipWithError("écriture");
             f.close();
             if (::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(fichier).constData()) != 0)
@@ -210,7 +208,7 @@ int main(int argc, char **argv)
     plafonds.rapport("Recherche dans 500 dossiers et 5000 fichiers", m("BM_ChercherFichiers"), m("BM_ParcoursBrut"),
                      2.0, "un parcours par QDirIterator");
     plafonds.rapport("Eclatement de 2000 élèves", m("BM_EclaterFichierGlobal"), m("BM_EcrireFichiersBruts"), 2.0,
-                     "2000 fichiers écrits puis renommés par QFile");
+                     "les mêmes lignes mises en forme, écrites puis renommées par QFile");
     QDir(Racine()).removeRecursively();
     return plafonds.code();
 }

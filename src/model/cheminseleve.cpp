@@ -128,7 +128,8 @@ CheminEleve CheminFichierEleve(const QString &dossier, const QString &classe, co
     const QString base = NomDeFichierSur(nom);
     CheminEleve r;
     r.dossierClasse = QDir(dossier).filePath(NomDeFichierSur(classe));
-    r.chemin = QDir(r.dossierClasse).filePath(extension.isEmpty() ? base : base + u'.' + extension);
+    // Le dossier de classe finit par un nom sûr, jamais par « / ».
+    r.chemin = r.dossierClasse + u'/' + base + (extension.isEmpty() ? QString() : u'.' + extension);
     return r;
 }
 
