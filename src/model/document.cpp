@@ -140,8 +140,8 @@ void CompleterBilansLus(Compet &c, int nbLus)
     }
     for (Eleve &e : c.Eleves) {
         for (int j : horsComptes) {
-            e.NbAcquis -= EstOui(e.Acquis[j]);
-            e.NbMaitrise -= EstOui(e.Maitrise[j]);
+            e.NbAcquis -= e.Acquis.estOui(j);
+            e.NbMaitrise -= e.Maitrise.estOui(j);
         }
         CalculerTaux(c, e);
     }

@@ -288,13 +288,13 @@ PhotoResultats::PhotoResultats(const Compet &c, const QList<int> &eleves, int pr
     etats_.reserve(eleves_.size() * largeur);
     for (int i : eleves_)
         for (int j = premiere_; j <= derniere_; ++j) {
-            const QString &v = c.Eleves[i].Maitrise[j];
-            if (v.isEmpty()) {
+            const Resultats &maitrise = c.Eleves[i].Maitrise;
+            if (maitrise.estVide(j)) {
                 etats_.push_back(Vide);
-            } else if (v.size() == 3 && v == Oui) {
+            } else if (maitrise.estOui(j)) {
                 etats_.push_back(ValeurOui);
             } else {
-                autres_.insert(etats_.size(), v);
+                autres_.insert(etats_.size(), maitrise[j]);
                 etats_.push_back(Autre);
             }
         }
@@ -311,19 +311,18 @@ Modification PhotoResultats::terminer(const Compet &c, const QString &texte) con
         const Eleve &e = c.Eleves[i];
         for (int j = premiere_; j <= derniere; ++j) {
             const size_t place = k * largeur + size_t(j - premiere_);
-            const QString &apres = e.Maitrise[j];
             switch (etats_[place]) {
             case Vide:
-                if (!apres.isEmpty())
-                    m.noterResultat(i, Modification::Resultat::Maitrise, j, vide, apres);
+                if (!e.Maitrise.estVide(j))
+                    m.noterResultat(i, Modification::Resultat::Maitrise, j, vide, e.Maitrise[j]);
                 break;
             case ValeurOui:
-                if (!(apres.size() == 3 && apres == Oui))
-                    m.noterResultat(i, Modification::Resultat::Maitrise, j, Oui, apres);
+                if (!e.Maitrise.estOui(j))
+                    m.noterResultat(i, Modification::Resultat::Maitrise, j, Oui, e.Maitrise[j]);
                 break;
             default:
-                if (const QString &avant = autres_[place]; avant != apres)
-                    m.noterResultat(i, Modification::Resultat::Maitrise, j, avant, apres);
+                if (const QString &avant = autres_[place]; avant != e.Maitrise[j])
+                    m.noterResultat(i, Modification::Resultat::Maitrise, j, avant, e.Maitrise[j]);
             }
         }
     }

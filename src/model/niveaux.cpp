@@ -24,7 +24,7 @@ int NiveauValide(const Referentiel &r, const Eleve &e, int chaine)
     const QList<int> &niveaux = r.Chaines[chaine - 1].Niveaux;
     for (qsizetype n = niveaux.size(); n >= 1; --n) {
         const int j = niveaux[n - 1];
-        if (j <= e.Maitrise.taille() && EstOui(e.Maitrise[j]))
+        if (j <= e.Maitrise.taille() && e.Maitrise.estOui(j))
             return int(n);
     }
     return 0;

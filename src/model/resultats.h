@@ -32,7 +32,12 @@ public:
         Q_ASSERT(j >= 1 && j <= taille());
         return codes_[size_t(j - 1)] == CodeOui;
     }
-    bool estVide(int j) const { return operator[](j).isEmpty(); }
+    // Une valeur gardée à part n'est jamais vide : le vide a son code.
+    bool estVide(int j) const
+    {
+        Q_ASSERT(j >= 1 && j <= taille());
+        return codes_[size_t(j - 1)] == Vide;
+    }
     // Longueur de la valeur j, sans la construire.
     qsizetype longueur(int j) const
     {

@@ -128,15 +128,15 @@ QString QuestionCaseMaitrise(const Compet &c, int i, int j)
     if (ChaineDe(c, j)) {
         // La question ne vient que si le clic change d'autres niveaux que le sien.
         const Eleve &e = c.Eleves[i];
-        const bool valider = !EstOui(e.Maitrise[j]);
+        const bool valider = !e.Maitrise.estOui(j);
         const QList<int> entraines = NiveauxEntraines(c, j, valider);
         const bool change = std::any_of(entraines.cbegin(), entraines.cend(),
-                                        [&e, valider](int k) { return EstOui(e.Maitrise[k]) != valider; });
+                                        [&e, valider](int k) { return e.Maitrise.estOui(k) != valider; });
         return change ? PhraseNiveaux(c, j, valider) : QString();
     }
     if (!EstLigneCascade(c, j))
         return QString();
-    if (!EstOui(c.Eleves[i].Maitrise[j]))
+    if (!c.Eleves[i].Maitrise.estOui(j))
         return QStringLiteral("Le fait de valider le B2I niveau 1 valide l'ensemble des compétences du B2I de niveau 1.")
             + QStringLiteral("\r\n")
             + QStringLiteral("Le fait de valider le B2I niveau 2, valide l'ensemble des compétences du B2I de "
@@ -148,7 +148,7 @@ QString QuestionCaseMaitrise(const Compet &c, int i, int j)
 
 void BasculerMaitrise(Compet &c, int i, int j)
 {
-    if (EstOui(c.Eleves[i].Maitrise[j]))
+    if (c.Eleves[i].Maitrise.estOui(j))
         RetirerMaitrise(c, i, j);
     else
         ValiderMaitrise(c, i, j);

@@ -182,7 +182,7 @@ void frmSaisieProf::clicCellule(int ligne, int colonne)
     if (!question.isEmpty() && !dialogues_.question(this, Titre, question))
         return;
     document_.modifier([i, j](Compet &c) {
-        const bool valider = !EstOui(c.Eleves[i].Maitrise[j]);
+        const bool valider = !c.Eleves[i].Maitrise.estOui(j);
         PhotoResultats photo(c, {i});
         BasculerMaitrise(c, i, j);
         return photo.terminer(c, QStringLiteral("%1 C%2 pour %3")

@@ -79,7 +79,7 @@ QVariant ModeleGrille::data(const QModelIndex &index, int role) const
         return QVariant();
     const Eleve &e = c_.Eleves[i];
     const bool maitrise = estColonneMaitrise(colonne);
-    const bool coche = EstOui(maitrise ? e.Maitrise[j] : e.Acquis[j]);
+    const bool coche = (maitrise ? e.Maitrise : e.Acquis).estOui(j);
     switch (role) {
     case RoleCoche:
         return coche;
@@ -130,8 +130,8 @@ QString ModeleGrille::TexteAccessibleCase(int ligne, int colonne) const
     if (estColonneMaitrise(colonne))
         return QStringLiteral("%1, maîtrise de la compétence %2 : %3")
             .arg(e.NomComplet(), QString::number(k),
-                 EstOui(e.Maitrise[j]) ? QStringLiteral("validée") : QStringLiteral("non validée"));
-    if (!EstOui(e.Acquis[j]))
+                 e.Maitrise.estOui(j) ? QStringLiteral("validée") : QStringLiteral("non validée"));
+    if (!e.Acquis.estOui(j))
         return QStringLiteral("%1, compétence %2 : non cochée").arg(e.NomComplet(), QString::number(k));
     if (e.DateAcquis[j].isEmpty())
         return QStringLiteral("%1, compétence %2 : cochée").arg(e.NomComplet(), QString::number(k));
