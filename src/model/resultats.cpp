@@ -2,8 +2,6 @@
 
 #include "model/compet.h"
 
-#include <algorithm>
-
 namespace {
 
 // Les dates « jj/mm/aa » : 31 jours, 12 mois, 100 années.
@@ -15,13 +13,8 @@ const std::vector<QString> &Dates()
 {
     static const std::vector<char16_t> tampon = [] {
         std::vector<char16_t> t(size_t(NbDates) * 8);
-        for (int i = 0; i < NbDates; ++i) {
-            const int a = i % 100, m = (i / 100) % 12 + 1, j = i / 1200 + 1;
-            const char16_t texte[8] = {char16_t(u'0' + j / 10), char16_t(u'0' + j % 10), u'/',
-                                       char16_t(u'0' + m / 10), char16_t(u'0' + m % 10), u'/',
-                                       char16_t(u'0' + a / 10), char16_t(u'0' + a % 10)};
-            std::copy(texte, texte + 8, t.begin() + i * 8);
-        }
+        for (int i = 0; i < NbDates; ++i)
+            EcrireDateCourte(quint32(i), t.data() + size_t(i) * 8);
         return t;
     }();
     static const std::vector<QString> dates = [] {

@@ -6,6 +6,18 @@
 #include <iterator>
 #include <vector>
 
+// Les huit caractères de la date « jj/mm/aa » de rang `rang` parmi les
+// 31 × 12 × 100 que code une colonne de résultats, écrits en `dest`.
+template <class Car>
+void EcrireDateCourte(quint32 rang, Car *dest)
+{
+    const quint32 annee = rang % 100, mois = (rang / 100) % 12 + 1, jour = rang / 1200 + 1;
+    const char texte[8] = {char('0' + jour / 10), char('0' + jour % 10), '/', char('0' + mois / 10),
+                           char('0' + mois % 10), '/', char('0' + annee / 10), char('0' + annee % 10)};
+    for (int k = 0; k < 8; ++k)
+        dest[k] = Car(texte[k]);
+}
+
 // Une colonne de résultats d'un élève (acquis, date d'acquisition ou
 // maîtrise) : une valeur par compétence, numérotées à partir de 1.
 //
@@ -59,12 +71,8 @@ public:
             *p++ = 'u';
             *p++ = 'i';
         } else if (code != Vide) {
-            const quint32 rang = code - PremiereDate;
-            const quint32 annee = rang % 100, mois = (rang / 100) % 12 + 1, jour = rang / 1200 + 1;
-            const char date[8] = {char('0' + jour / 10), char('0' + jour % 10), '/', char('0' + mois / 10),
-                                  char('0' + mois % 10), '/', char('0' + annee / 10), char('0' + annee % 10)};
-            for (char octet : date)
-                *p++ = octet;
+            EcrireDateCourte(code - PremiereDate, p);
+            p += 8;
         }
         return true;
     }
