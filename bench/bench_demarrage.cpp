@@ -2,8 +2,11 @@
 // comme quand l'enseignant lance le programme : ce même exécutable se relance
 // lui-même, une fois en faisant ce que fait le programme (français, lecture
 // d'écran, propriétaire du document, accueil), une fois en montrant une simple
-// fenêtre avec une étiquette, et chaque enfant s'arrête dès sa première
-// fenêtre dessinée. Le rapport des deux temps est le plafond.
+// fenêtre avec une étiquette. Chaque enfant note l'heure (horloge monotone,
+// commune aux processus) dès que sa première fenêtre est dessinée et affichée,
+// puis s'arrête net : le temps mesuré va du lancement du processus à ce
+// moment-là, sans ce que coûte ensuite la sortie du programme. Le rapport des
+// deux temps est le plafond.
 
 #include "mesures.h"
 
@@ -11,19 +14,31 @@
 #include "app/programme.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace {
 
-// S'arrête dès qu'une fenêtre s'est dessinée une première fois.
+// Nanosecondes de l'horloge monotone, la même pour le parent et ses enfants.
+qint64 Maintenant()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// Dès qu'une fenêtre s'est dessinée une première fois et que la boucle
+// d'événements a repris la main (dessin terminé, image envoyée à l'écran),
+// écrit l'heure sur la sortie standard et arrête le processus.
 class PremierDessin : public QObject
 {
 public:
@@ -32,7 +47,11 @@ public:
         if (evenement->type() == QEvent::Paint && objet->isWidgetType()
             && static_cast<QWidget *>(objet)->isWindow() && !fini_) {
             fini_ = true;
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QTimer::singleShot(0, qApp, [] {
+                std::printf("%lld\n", static_cast<long long>(Maintenant()));
+                std::fflush(stdout);
+                std::_Exit(0);
+            });
         }
         return false;
     }
@@ -62,19 +81,26 @@ int EnfantReference(int argc, char **argv)
     return QApplication::exec();
 }
 
-// Médiane (ms) de `n` lancements de ce programme en mode `mode`.
-double Lancer(const QString &programme, const char *mode, int n)
+// Temps (ms) d'un lancement de ce programme en mode `mode`, du lancement à
+// sa première fenêtre dessinée ; -1 en cas d'échec.
+double Lancer(const QString &programme, const char *mode)
 {
-    std::vector<double> temps;
-    for (int k = 0; k < n; ++k) {
-        QProcess enfant;
-        QElapsedTimer chrono;
-        chrono.start();
-        enfant.start(programme, {QString::fromLatin1(mode)});
-        if (!enfant.waitForFinished(30000) || enfant.exitCode() != 0)
-            return -1;
-        temps.push_back(double(chrono.nsecsElapsed()) / 1e6);
-    }
+    QProcess enfant;
+    const qint64 debut = Maintenant();
+    enfant.start(programme, {QString::fromLatin1(mode)});
+    if (!enfant.waitForFinished(30000) || enfant.exitCode() != 0)
+        return -1;
+    bool lu = false;
+    const qint64 dessin = enfant.readAllStandardOutput().trimmed().toLongLong(&lu);
+    if (!lu || dessin <= debut)
+        return -1;
+    return double(dessin - debut) / 1e6;
+}
+
+double Mediane(std::vector<double> temps)
+{
+    if (temps.empty() || *std::min_element(temps.begin(), temps.end()) < 0)
+        return -1;
     std::sort(temps.begin(), temps.end());
     return temps[temps.size() / 2];
 }
@@ -95,12 +121,18 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(maison.path() + QStringLiteral("/config")));
     qputenv("XDG_DATA_HOME", QFile::encodeName(maison.path() + QStringLiteral("/donnees")));
     const QString moi = QString::fromLocal8Bit(argv[0]);
-    // Un premier tour pour chauffer les caches du disque, puis les mesures, alternées.
-    Lancer(moi, "--enfant-programme", 1);
-    Lancer(moi, "--enfant-reference", 1);
-    constexpr int Tours = 15;
-    const double programme = Lancer(moi, "--enfant-programme", Tours);
-    const double reference = Lancer(moi, "--enfant-reference", Tours);
+    // Un premier tour pour chauffer les caches du disque, puis les mesures,
+    // alternées : un moment où la machine est occupée pèse sur les deux.
+    Lancer(moi, "--enfant-programme");
+    Lancer(moi, "--enfant-reference");
+    constexpr int Tours = 21;
+    std::vector<double> programmes, references;
+    for (int k = 0; k < Tours; ++k) {
+        programmes.push_back(Lancer(moi, "--enfant-programme"));
+        references.push_back(Lancer(moi, "--enfant-reference"));
+    }
+    const double programme = Mediane(programmes);
+    const double reference = Mediane(references);
     Plafonds plafonds;
     plafonds.rapport("Démarrage jusqu'à la première fenêtre dessinée", programme, reference, 1.3,
                      "une fenêtre avec une étiquette");
