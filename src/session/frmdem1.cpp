@@ -13,24 +13,31 @@
 #include <QPointer>
 #include <QScreen>
 #include <QWindow>
+#include <QtMath>
 
 #include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <vector>
 
 namespace {
 
 using namespace Palette;
 
 // Plus grande taille de police (en pixels), jusqu'à `taille`, à laquelle
-// `texte` tient sur une ligne. La largeur d'un texte suit presque sa taille :
-// une mesure à la taille voulue donne l'estimation, une ou deux la confirment
-// (chaque taille mesurée coûte une police chargée).
+// `texte` tient sur une ligne. La largeur d'un texte suit sa taille, à
+// l'arrondi des pixels près : une mesure à la taille qu'a déjà la police (la
+// police du bureau, ou celle fixée au redimensionnement précédent, souvent
+// déjà chargée) donne l'estimation, une seconde la confirme d'ordinaire.
+// Chaque taille mesurée coûte une police chargée.
 int TailleQuiTient(QFont police, const QString &texte, int taille, int largeur)
 {
-    police.setPixelSize(taille);
-    const int voulue = QFontMetrics(police).horizontalAdvance(texte);
-    if (voulue <= largeur || taille <= 8)
-        return taille;
-    int t = std::min(taille - 1, std::max(8, int(qint64(taille) * largeur / std::max(1, voulue)) + 1));
+    const QFontMetricsF actuelle(police);
+    const qreal pixels = police.pixelSize() > 0 ? police.pixelSize() : police.pointSizeF() * actuelle.fontDpi() / 72.0;
+    const qreal longueur = actuelle.horizontalAdvance(texte);
+    int t = taille;
+    if (pixels > 0 && longueur > 0)
+        t = std::clamp(int(pixels * largeur / longueur), 8, taille);
     for (; t > 8; --t) {
         police.setPixelSize(t);
         if (QFontMetrics(police).horizontalAdvance(texte) <= largeur)
@@ -41,6 +48,29 @@ int TailleQuiTient(QFont police, const QString &texte, int taille, int largeur)
 
 } // namespace
 
+// Les premiers dessins de l'accueil. Un fil de travail les commence dès que
+// la disposition a donné leurs tailles, pendant que la fenêtre ajuste sa
+// description et se crée ; à l'apparition, la fenêtre prend ceux qui restent.
+// Chacun prend le suivant de la liste : aucun n'est fait deux fois. Le fil ne
+// voit que des tailles et des fonctions de dessin, jamais un widget.
+struct frmDem1::Atelier {
+    struct Commande {
+        QLabel *image;  // jamais touchée hors du fil de la fenêtre ; nulle pour le curseur
+        Dessin dessin;
+        QSize taille;
+        qreal ratio;
+    };
+    std::vector<Commande> commandes;
+    std::vector<QImage> faits;
+    std::atomic<std::size_t> suivant{0};
+
+    void travailler()
+    {
+        for (std::size_t k = suivant.fetch_add(1); k < commandes.size(); k = suivant.fetch_add(1))
+            faits[k] = commandes[k].dessin(commandes[k].taille, commandes[k].ratio);
+    }
+};
+
 frmDem1::frmDem1(const Compet &c, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), c(c)
 {
@@ -49,7 +79,8 @@ frmDem1::frmDem1(const Compet &c, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     // La fenêtre garde le clavier pour elle : aucune étiquette ne le prend.
     setFocusPolicy(Qt::StrongFocus);
-    setCursor(QCursor(DessinerCurseur(devicePixelRatioF()), PointeCurseur.x(), PointeCurseur.y()));
+    // Le curseur du programme est dessiné avec les images (LancerDessins) et
+    // posé avant la première apparition.
 
     picTessera = NouvelleImage(QStringLiteral("picTessera"), DessinerMosaique);
     lblTitre = NouveauTexte(QStringLiteral("lblTitre"), QStringLiteral("Dezara ri Zudavirodar"),
@@ -67,7 +98,7 @@ frmDem1::frmDem1(const Compet &c, QWidget *parent)
     lblProduit = NouveauTexte(
         QStringLiteral("lblProduit"),
         QStringLiteral("Conçu et réalisé par l'atelier Corvane — outil libre pour les établissements scolaires"),
-        QStringLiteral("Arial"));
+        QString());
 
     // Ces deux-là ont une taille fixée à chaque redimensionnement de la fenêtre.
     picTessera->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -129,8 +160,24 @@ frmDem1::frmDem1(const Compet &c, QWidget *parent)
     const QRect dispo = screen()->availableGeometry();
     const QSize taille(qRound(dispo.width() * 0.6), qRound(dispo.height() * 0.6));
     resize(taille);
+    // Les polices prennent leur taille avant la première apparition : la
+    // disposition, puis l'affichage de la description (hors disposition, elle
+    // prendrait sinon la taille de son texte) chargeraient pour rien celles des
+    // tailles par défaut.
+    AjusterProportions();
+    general->activate();
+    LancerDessins();
+    AjusterDescription();
     move(dispo.topLeft()
          + QPoint((dispo.width() - taille.width()) / 2, (dispo.height() - taille.height()) / 2));
+}
+
+frmDem1::~frmDem1()
+{
+    // Le fil de travail ne touche que l'atelier, qu'il partage : on l'attend
+    // tout de même, pour ne rien laisser tourner derrière la fenêtre.
+    if (travail.valid())
+        travail.wait();
 }
 
 QLabel *frmDem1::NouvelleImage(const QString &nom, Dessin dessin)
@@ -149,7 +196,9 @@ QLabel *frmDem1::NouveauTexte(const QString &nom, const QString &texte, const QS
 {
     auto *etiquette = new QLabel(texte, this);
     etiquette->setObjectName(nom);
-    etiquette->setFont(QFont(police));
+    // Sans famille nommée, la police du bureau, déjà chargée.
+    if (!police.isEmpty())
+        etiquette->setFont(QFont(police));
     etiquette->setTextFormat(Qt::PlainText);
     QPalette encre = etiquette->palette();
     encre.setColor(QPalette::WindowText, Encre);
@@ -162,11 +211,68 @@ void frmDem1::Redessiner(QLabel *image)
     const Dessin dessin = dessins.value(image);
     if (dessin == nullptr || image->width() <= 0 || image->height() <= 0)
         return;
-    image->setPixmap(dessin(image->size(), image->devicePixelRatioF()));
+    image->setPixmap(QPixmap::fromImage(dessin(image->size(), image->devicePixelRatioF())));
+}
+
+void frmDem1::LancerDessins()
+{
+    atelier = std::make_shared<Atelier>();
+    for (auto it = dessins.cbegin(); it != dessins.cend(); ++it)
+        if (!it.key()->size().isEmpty())
+            atelier->commandes.push_back({it.key(), it.value(), it.key()->size(), it.key()->devicePixelRatioF()});
+    atelier->commandes.push_back({nullptr, [](QSize, qreal ratio) { return DessinerCurseur(ratio); }, QSize(),
+                                  devicePixelRatioF()});
+    // Les plus grands d'abord : le fil de travail prend le premier.
+    std::stable_sort(atelier->commandes.begin(), atelier->commandes.end(), [](const auto &a, const auto &b) {
+        return qint64(a.taille.width()) * a.taille.height() > qint64(b.taille.width()) * b.taille.height();
+    });
+    atelier->faits.resize(atelier->commandes.size());
+    try {
+        travail = std::async(std::launch::async, [a = atelier] { a->travailler(); });
+    } catch (const std::system_error &) {
+        // Pas de fil disponible : la fenêtre fera tous les dessins elle-même.
+    }
+}
+
+void frmDem1::PoserDessins()
+{
+    QList<QLabel *> restes = dessins.keys();
+    if (atelier) {
+        atelier->travailler();
+        if (travail.valid())
+            travail.get();
+        for (std::size_t k = 0; k < atelier->commandes.size(); ++k) {
+            const Atelier::Commande &commande = atelier->commandes[k];
+            if (commande.image == nullptr) {
+                PoserCurseur(commande.ratio == devicePixelRatioF() ? std::move(atelier->faits[k]) : QImage());
+                continue;
+            }
+            // Une taille ou une densité changée depuis : l'image est refaite.
+            if (commande.image->size() == commande.taille && commande.image->devicePixelRatioF() == commande.ratio) {
+                commande.image->setPixmap(QPixmap::fromImage(std::move(atelier->faits[k])));
+                restes.removeOne(commande.image);
+            }
+        }
+        atelier.reset();
+    } else {
+        PoserCurseur(QImage());
+    }
+    for (QLabel *image : std::as_const(restes))
+        Redessiner(image);
+}
+
+void frmDem1::PoserCurseur(QImage dessin)
+{
+    if (dessin.isNull())
+        dessin = DessinerCurseur(devicePixelRatioF());
+    setCursor(QCursor(QPixmap::fromImage(std::move(dessin)), PointeCurseur.x(), PointeCurseur.y()));
 }
 
 void frmDem1::AjusterProportions()
 {
+    if (size() == tailleAjustee)
+        return;
+    tailleAjustee = size();
     const int h = height();
     const int l = width();
     const int marge = std::max(8, qRound(h * 0.05));
@@ -194,34 +300,45 @@ void frmDem1::AjusterProportions()
 
 void frmDem1::AjusterDescription()
 {
+    const int l = picDescription->width();
     const int h = picDescription->height();
-    const int marge = qRound(h * 0.13);
+    // Les marges suivent le petit côté : un bandeau plus haut que large (écran
+    // en portrait) garde de la place pour le texte.
+    const int marge = qRound(std::min(l, h) * 0.13);
     // À droite, place laissée aux tesselles du bandeau ; en bas, à son liseré.
-    const QMargins retraits(qRound(marge * 1.4), marge, qRound(h * 0.42), qRound(marge * 1.2));
+    const QMargins retraits(qRound(marge * 1.4), marge, qRound(std::min(h * 0.42, l * 0.35)), qRound(marge * 1.2));
     lblDescription->setGeometry(picDescription->rect());
     lblDescription->setContentsMargins(retraits);
 
     const QRect zone = picDescription->rect().marginsRemoved(retraits);
     if (zone.width() <= 0 || zone.height() <= 0)
         return;
-    // La plus grande taille (de 9 à la taille voulue) à laquelle le texte à
-    // la ligne tient dans la zone, par dichotomie : chaque taille essayée
-    // coûte une police chargée.
+    // La plus grande taille (de 9 à la taille voulue), à un pixel près, à
+    // laquelle le texte à la ligne tient dans la zone. Chaque taille essayée
+    // coûte une police chargée : la mesure à la taille voulue donne la longueur
+    // du texte et la hauteur d'une ligne, d'où une estimation que l'on vérifie.
     QFont police = lblDescription->font();
+    const QString &texte = lblDescription->text();
     const auto tient = [&](int taille) {
         police.setPixelSize(taille);
-        const QRect requis = QFontMetrics(police).boundingRect(zone, Qt::TextWordWrap, lblDescription->text());
+        const QRect requis = QFontMetrics(police).boundingRect(zone, Qt::TextWordWrap, texte);
         return requis.height() <= zone.height() && requis.width() <= zone.width();
     };
-    int bas = 9;
-    int haut = std::max(10, qRound(height() * 0.052));
-    if (tient(haut)) {
-        bas = haut;
-    } else {
-        while (haut - bas > 1) {
-            const int milieu = (bas + haut) / 2;
-            (tient(milieu) ? bas : haut) = milieu;
+    const int haut = std::max(10, qRound(height() * 0.052));
+    int bas = haut;
+    if (!tient(haut)) {
+        const QFontMetricsF mesure(police);
+        const qreal longueur = mesure.horizontalAdvance(texte);
+        const qreal interligne = mesure.lineSpacing();
+        // Les coupures entre les mots laissent un peu de chaque ligne vide.
+        const qreal ligneUtile = zone.width() * 0.88;
+        for (bas = haut - 1; bas > 9; --bas) {
+            const qreal echelle = qreal(bas) / haut;
+            if (qCeil(longueur * echelle / ligneUtile) * interligne * echelle <= zone.height())
+                break;
         }
+        while (bas > 9 && !tient(bas))
+            --bas;
     }
     police.setPixelSize(bas);
     lblDescription->setFont(police);
@@ -299,21 +416,21 @@ void frmDem1::showEvent(QShowEvent *evenement)
     if (!ecranSuivi && windowHandle() != nullptr) {
         ecranSuivi = true;
         connect(windowHandle(), &QWindow::screenChanged, this, [this] {
-            setCursor(QCursor(DessinerCurseur(devicePixelRatioF()), PointeCurseur.x(), PointeCurseur.y()));
+            PoserCurseur(QImage());
             for (auto it = dessins.cbegin(); it != dessins.cend(); ++it)
                 Redessiner(it.key());
         });
     }
     if (!montree) {
-        // Les polices du titre et de la signature, fixées par AjusterProportions,
-        // changent la hauteur de leurs lignes : la disposition est appliquée tout
-        // de suite, pour que les images soient dessinées une seule fois, à leur
-        // taille finale, et non refaites au premier tour de boucle.
+        // Polices et disposition ont été fixées à la construction. Si la taille
+        // a changé depuis, la disposition est appliquée tout de suite : les
+        // images sont posées une seule fois, à leur taille finale, et seules
+        // celles dont la taille a changé sont refaites.
         general->activate();
         montree = true;
-        for (auto it = dessins.cbegin(); it != dessins.cend(); ++it)
-            Redessiner(it.key());
-        AjusterDescription();
+        PoserDessins();
+        if (lblDescription->size() != picDescription->size())
+            AjusterDescription();
     }
     QWidget::showEvent(evenement);
     // Une touche doit suffire : l'accueil réclame le clavier, même sans gestionnaire de fenêtres.

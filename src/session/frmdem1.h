@@ -5,6 +5,9 @@
 #include <QHash>
 #include <QWidget>
 
+#include <future>
+#include <memory>
+
 class QBoxLayout;
 class QLabel;
 
@@ -15,6 +18,7 @@ class frmDem1 : public QWidget
 
 public:
     explicit frmDem1(const Compet &c, QWidget *parent = nullptr);
+    ~frmDem1() override;
 
 signals:
     // Émis une seule fois, quand l'accueil se ferme.
@@ -30,20 +34,28 @@ protected:
     void paintEvent(QPaintEvent *evenement) override;
 
 private:
-    using Dessin = QPixmap (*)(QSize, qreal);
+    using Dessin = QImage (*)(QSize, qreal);
+    struct Atelier;
 
     QLabel *NouvelleImage(const QString &nom, Dessin dessin);
     QLabel *NouveauTexte(const QString &nom, const QString &texte, const QString &police);
     void Redessiner(QLabel *image);
+    void LancerDessins();
+    void PoserDessins();
+    void PoserCurseur(QImage dessin);
     void AjusterProportions();
     void AjusterDescription();
     void Fermer();
 
     const Compet &c;
     QHash<QLabel *, Dessin> dessins;
+    // Premiers dessins des images, lancés dès que leurs tailles sont connues.
+    std::shared_ptr<Atelier> atelier;
+    std::future<void> travail;
     bool fermee = false;
     bool ecranSuivi = false;
     bool montree = false;  // déjà apparue : les images suivent sa taille
+    QSize tailleAjustee;   // taille pour laquelle les proportions sont fixées
 
     QBoxLayout *general = nullptr;
     QBoxLayout *entete = nullptr;

@@ -33,12 +33,13 @@ const QColor Pierre(0xD9, 0xC8, 0xA9);
 const QColor Gris(0xB8, 0xC2, 0xCC);
 
 // Image transparente à la densité de l'écran : on y dessine ensuite en
-// coordonnées logiques, Qt se charge des pixels physiques.
-QPixmap Toile(QSize taille, qreal ratio)
+// coordonnées logiques, Qt se charge des pixels physiques. Une QImage, pour
+// que les dessins puissent se faire hors du fil de la fenêtre.
+QImage Toile(QSize taille, qreal ratio)
 {
     const QSize physique(std::max(1, qCeil(taille.width() * ratio)),
                          std::max(1, qCeil(taille.height() * ratio)));
-    QPixmap toile(physique);
+    QImage toile(physique, QImage::Format_ARGB32_Premultiplied);
     toile.setDevicePixelRatio(ratio);
     toile.fill(Qt::transparent);
     return toile;
@@ -219,9 +220,9 @@ void Batiment(QPainter &p)
 
 } // namespace
 
-QPixmap DessinerEcole(QSize taille, qreal ratio)
+QImage DessinerEcole(QSize taille, qreal ratio)
 {
-    QPixmap image = Toile(taille, ratio);
+    QImage image = Toile(taille, ratio);
     QPainter p(&image);
     PreparerPinceau(p);
     const qreal l = taille.width();
@@ -264,9 +265,9 @@ QPixmap DessinerEcole(QSize taille, qreal ratio)
     return image;
 }
 
-QPixmap DessinerPetiteEcole(QSize taille, qreal ratio)
+QImage DessinerPetiteEcole(QSize taille, qreal ratio)
 {
-    QPixmap image = Toile(taille, ratio);
+    QImage image = Toile(taille, ratio);
     QPainter p(&image);
     PreparerPinceau(p);
     CadrerCarre(p, taille);
@@ -289,9 +290,9 @@ QPixmap DessinerPetiteEcole(QSize taille, qreal ratio)
     return image;
 }
 
-QPixmap DessinerEcran(QSize taille, qreal ratio)
+QImage DessinerEcran(QSize taille, qreal ratio)
 {
-    QPixmap image = Toile(taille, ratio);
+    QImage image = Toile(taille, ratio);
     QPainter p(&image);
     PreparerPinceau(p);
     CadrerCarre(p, taille);
@@ -328,9 +329,9 @@ QPixmap DessinerEcran(QSize taille, qreal ratio)
     return image;
 }
 
-QPixmap DessinerReseau(QSize taille, qreal ratio)
+QImage DessinerReseau(QSize taille, qreal ratio)
 {
-    QPixmap image = Toile(taille, ratio);
+    QImage image = Toile(taille, ratio);
     QPainter p(&image);
     PreparerPinceau(p);
     CadrerCarre(p, taille);
@@ -368,9 +369,9 @@ QPixmap DessinerReseau(QSize taille, qreal ratio)
     return image;
 }
 
-QPixmap DessinerListe(QSize taille, qreal ratio)
+QImage DessinerListe(QSize taille, qreal ratio)
 {
-    QPixmap image = Toile(taille, ratio);
+    QImage image = Toile(taille, ratio);
     QPainter p(&image);
     PreparerPinceau(p);
     CadrerCarre(p, taille);
@@ -416,9 +417,9 @@ QPixmap DessinerListe(QSize taille, qreal ratio)
     return image;
 }
 
-QPixmap DessinerMosaique(QSize taille, qreal ratio)
+QImage DessinerMosaique(QSize taille, qreal ratio)
 {
-    QPixmap image = Toile(taille, ratio);
+    QImage image = Toile(taille, ratio);
     QPainter p(&image);
     PreparerPinceau(p);
     CadrerCarre(p, taille);
@@ -446,9 +447,9 @@ QPixmap DessinerMosaique(QSize taille, qreal ratio)
     return image;
 }
 
-QPixmap DessinerBandeau(QSize taille, qreal ratio)
+QImage DessinerBandeau(QSize taille, qreal ratio)
 {
-    QPixmap image = Toile(taille, ratio);
+    QImage image = Toile(taille, ratio);
     QPainter p(&image);
     PreparerPinceau(p);
     const qreal l = taille.width();
@@ -484,9 +485,9 @@ QPixmap DessinerBandeau(QSize taille, qreal ratio)
     return image;
 }
 
-QPixmap DessinerCurseur(qreal ratio)
+QImage DessinerCurseur(qreal ratio)
 {
-    QPixmap image = Toile(QSize(32, 32), ratio);
+    QImage image = Toile(QSize(32, 32), ratio);
     QPainter p(&image);
     PreparerPinceau(p);
     const QPolygonF fleche({QPointF(2, 2), QPointF(2, 24), QPointF(8, 18.5), QPointF(12.5, 28),

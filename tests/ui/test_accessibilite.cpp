@@ -322,7 +322,7 @@ private slots:
         Compet c;
         // L'accueil : le texte blanc sur tout le bandeau peint, la signature sur le fond.
         frmDem1 accueil(c);
-        const QImage image = DessinerBandeau(QSize(600, 120), 1.0).toImage();
+        const QImage image = DessinerBandeau(QSize(600, 120), 1.0);
         for (double x : {0.1, 0.5, 0.9})
             for (double y : {0.3, 0.7}) {
                 const QColor fond = image.pixelColor(int(x * image.width()), int(y * image.height()));

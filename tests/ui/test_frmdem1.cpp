@@ -85,6 +85,62 @@ private slots:
         delete accueil;
     }
 
+    // Le titre, la signature et la description tiennent dans leur place, à
+    // la taille d'apparition comme après un redimensionnement, et chaque image
+    // est dessinée à la taille de sa case, même quand la fenêtre a changé de
+    // taille entre sa construction et son apparition.
+    void textesEtImagesSuiventLaTaille_data()
+    {
+        QTest::addColumn<QSize>("avant");
+        QTest::addColumn<QSize>("apres");
+        QTest::newRow("taille d'origine") << QSize() << QSize();
+        QTest::newRow("agrandie avant d'apparaître") << QSize(1100, 800) << QSize();
+        QTest::newRow("réduite après être apparue") << QSize() << QSize(420, 300);
+        QTest::newRow("très large") << QSize() << QSize(1500, 380);
+        QTest::newRow("très haute") << QSize(380, 900) << QSize();
+        QTest::newRow("minuscule") << QSize() << QSize(200, 150);
+    }
+
+    void textesEtImagesSuiventLaTaille()
+    {
+        QFETCH(QSize, avant);
+        QFETCH(QSize, apres);
+
+        auto *accueil = new frmDem1(c);
+        const QPointer<frmDem1> garde(accueil);
+        if (avant.isValid())
+            accueil->resize(avant);
+        accueil->show();
+        QVERIFY(QTest::qWaitForWindowExposed(accueil));
+        if (apres.isValid()) {
+            accueil->resize(apres);
+            QTRY_COMPARE(accueil->size(), apres);
+        }
+        QCoreApplication::processEvents();
+
+        for (const char *nom : {"lblTitre", "lblProduit"}) {
+            const auto *ligne = accueil->findChild<QLabel *>(QLatin1StringView(nom));
+            QVERIFY2(ligne->fontMetrics().horizontalAdvance(ligne->text()) <= ligne->contentsRect().width()
+                         || ligne->font().pixelSize() <= 8,
+                     nom);
+        }
+        const auto *description = accueil->findChild<QLabel *>(QStringLiteral("lblDescription"));
+        const QRect zone = description->contentsRect();
+        const QRect requis = description->fontMetrics().boundingRect(zone, Qt::TextWordWrap, description->text());
+        QVERIFY(description->font().pixelSize() <= 9
+                || (requis.height() <= zone.height() && requis.width() <= zone.width()));
+
+        for (const char *nom : {"picEcole", "imgEcole", "Picture1", "Picture2", "Picture3", "picTessera", "picDescription"}) {
+            const auto *image = accueil->findChild<QLabel *>(QLatin1StringView(nom));
+            const QPixmap dessin = image->pixmap();
+            QVERIFY2(!dessin.isNull(), nom);
+            QCOMPARE(dessin.deviceIndependentSize().toSize(), image->size());
+        }
+        QCOMPARE(accueil->cursor().shape(), Qt::BitmapCursor);
+        delete accueil;
+        QVERIFY(garde.isNull());
+    }
+
     void fermeParToucheOuClic_data()
     {
         QTest::addColumn<QString>("cible");
