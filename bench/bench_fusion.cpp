@@ -13,12 +13,13 @@
 #include "model/fusion.h"
 #include "model/recherchefichiers.h"
 
-#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstring>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <unistd.h>
@@ -117,18 +118,30 @@ void BM_ChercherFichiers(benchmark::State &state)
     }
 }
 
-// La référence : parcourir le même arbre par QDirIterator, sans tri ni filtre.
+// La référence : parcourir le même arbre par opendir et readdir, les appels
+// les plus nus du système, sans noms décodés, ni tri, ni filtre.
+int CompterEntrees(const QByteArray &chemin)
+{
+    DIR *dossier = ::opendir(chemin.constData());
+    if (dossier == nullptr)
+        return 0;
+    int vus = 0;
+    while (const dirent *entree = ::readdir(dossier)) {
+        if (std::strcmp(entree->d_name, ".") == 0 || std::strcmp(entree->d_name, "..") == 0)
+            continue;
+        ++vus;
+        if (entree->d_type == DT_DIR)
+            vus += CompterEntrees(chemin + '/' + entree->d_name);
+    }
+    ::closedir(dossier);
+    return vus;
+}
+
 void BM_ParcoursBrut(benchmark::State &state)
 {
-    const QString arbre = Chemin(QStringLiteral("arbre"));
+    const QByteArray arbre = QFile::encodeName(Chemin(QStringLiteral("arbre")));
     for (auto _ : state) {
-        int vus = 0;
-        QDirIterator it(arbre, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            it.next();
-            ++vus;
-        }
-        if (vus != 5500)
+        if (CompterEntrees(arbre) != 5500)
             state.SkipWithError("parcours");
     }
 }
@@ -206,7 +219,7 @@ int main(int argc, char **argv)
     plafonds.rapport("Fusion de 1000 fichiers-élèves (sauvegardes comprises)", m("BM_FusionnerFichiers"),
                      m("BM_LireRenommerRelire"), 2.0, "lire, renommer en .bak et relire chaque fichier");
     plafonds.rapport("Recherche dans 500 dossiers et 5000 fichiers", m("BM_ChercherFichiers"), m("BM_ParcoursBrut"),
-                     2.0, "un parcours par QDirIterator");
+                     2.0, "un parcours par readdir");
     plafonds.rapport("Eclatement de 2000 élèves", m("BM_EclaterFichierGlobal"), m("BM_EcrireFichiersBruts"), 2.0,
                      "les mêmes lignes mises en forme, écrites puis renommées par QFile");
     QDir(Racine()).removeRecursively();

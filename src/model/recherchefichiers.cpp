@@ -1,16 +1,21 @@
 #include "model/recherchefichiers.h"
 
-#include <QDirIterator>
-#include <QFileInfo>
+#include <QFile>
 #include <QList>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <vector>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
 // Les motifs de l'utilisateur, compilés une fois pour toute la recherche.
+// Le motif ordinaire, « *.b2i », se lit comme une fin de nom : sans
+// expression rationnelle à essayer sur chaque fichier.
 class Motifs
 {
 public:
@@ -20,6 +25,12 @@ public:
             const QString motif = m.trimmed();
             if (motif.isEmpty())
                 continue;
+            const QStringView reste = QStringView(motif).mid(1);
+            if (motif.startsWith(u'*') && !reste.contains(u'*') && !reste.contains(u'?') && !reste.contains(u'[')
+                && !reste.contains(u'\\')) {
+                fins_.append(reste.toString());
+                continue;
+            }
             expressions_.append(QRegularExpression(
                 QRegularExpression::wildcardToRegularExpression(motif, QRegularExpression::DefaultWildcardConversion),
                 QRegularExpression::CaseInsensitiveOption));
@@ -27,13 +38,16 @@ public:
     }
     bool repond(const QString &nom) const
     {
-        if (expressions_.isEmpty())
+        if (expressions_.isEmpty() && fins_.isEmpty())
             return true;
-        return std::any_of(expressions_.cbegin(), expressions_.cend(),
+        return std::any_of(fins_.cbegin(), fins_.cend(),
+                           [&nom](const QString &fin) { return nom.endsWith(fin, Qt::CaseInsensitive); })
+            || std::any_of(expressions_.cbegin(), expressions_.cend(),
                            [&nom](const QRegularExpression &e) { return e.match(nom).hasMatch(); });
     }
 
 private:
+    QStringList fins_;
     QList<QRegularExpression> expressions_;
 };
 
@@ -57,20 +71,38 @@ struct Cadre
     qsizetype suivant = 0;
 };
 
+// Lit le dossier par readdir : le type de chaque entrée vient du dossier
+// lui-même, sans un appel au système par fichier (sauf sur les systèmes de
+// fichiers qui ne le donnent pas).
 Cadre Lister(const QString &chemin, const Motifs &motifs)
 {
     Cadre cadre;
     cadre.chemin = chemin;
-    // Sans QDir::Hidden ni QDir::System : ni fichiers cachés, ni liens cassés.
-    QDirIterator it(chemin, QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::NoSymLinks);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        if (info.isDir())
-            cadre.sousDossiers.append(info.fileName());
-        else if (motifs.repond(info.fileName()))
-            cadre.fichiers.append(info.fileName());
+    DIR *dossier = ::opendir(QFile::encodeName(chemin).constData());
+    if (dossier == nullptr)
+        return cadre;
+    // Ni fichier ou dossier caché, ni lien (même vers un dossier), ni fichier
+    // spécial (tube, prise, périphérique).
+    while (const dirent *entree = ::readdir(dossier)) {
+        const char *nom = entree->d_name;
+        if (nom[0] == '.')
+            continue;
+        unsigned char type = entree->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat etat {};
+            if (::fstatat(::dirfd(dossier), nom, &etat, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            type = S_ISDIR(etat.st_mode) ? DT_DIR : S_ISREG(etat.st_mode) ? DT_REG : DT_UNKNOWN;
+        }
+        if (type == DT_DIR) {
+            cadre.sousDossiers.append(QFile::decodeName(nom));
+        } else if (type == DT_REG) {
+            QString fichier = QFile::decodeName(nom);
+            if (motifs.repond(fichier))
+                cadre.fichiers.append(std::move(fichier));
+        }
     }
+    ::closedir(dossier);
     std::sort(cadre.sousDossiers.begin(), cadre.sousDossiers.end(), AvantDans);
     std::sort(cadre.fichiers.begin(), cadre.fichiers.end(), AvantDans);
     return cadre;
@@ -89,6 +121,7 @@ FinRecherche ChercherFichiers(const QString &racine, const QString &motif, const
     const Motifs motifs(motif);
     // Une pile plutôt que la récursion : la profondeur d'un arbre n'a pas de borne sûre.
     std::vector<Cadre> pile;
+    pile.reserve(32);
     if (annuler && annuler())
         return FinRecherche::Annulee;
     pile.push_back(Lister(racine, motifs));

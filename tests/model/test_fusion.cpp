@@ -7,9 +7,10 @@
 #include "model/recherchefichiers.h"
 #include "outils.h"
 
+#include <QFileInfo>
 #include <QtTest>
 
-#include <QFileInfo>
+#include <sys/stat.h>
 
 namespace {
 
@@ -693,6 +694,8 @@ private slots:
         // vers un fichier ne compte pas non plus.
         QVERIFY(QFile::link(racine, QDir(racine).filePath(u"B/boucle"_qs)));
         QVERIFY(QFile::link(QDir(racine).filePath(u"a.b2i"_qs), QDir(racine).filePath(u"lien.b2i"_qs)));
+        // Un tube nommé comme un fichier-élève n'est pas un fichier à lire.
+        QCOMPARE(::mkfifo(QFile::encodeName(QDir(racine).filePath(u"B/tube.b2i"_qs)).constData(), 0600), 0);
 
         int dossiers = 0;
         QStringList trouves;
@@ -717,6 +720,11 @@ private slots:
         QTest::newRow("extension plus longue") << u"notes.b2ix"_qs << u"*.b2i"_qs << false;
         QTest::newRow("point d'interrogation") << u"6A.txt"_qs << u"??.txt"_qs << true;
         QTest::newRow("blancs autour") << u"a.csv"_qs << u" *.txt ; *.csv "_qs << true;
+        QTest::newRow("étoile seule") << u"sans extension"_qs << u"*"_qs << true;
+        QTest::newRow("fin accentuée, majuscules") << u"ÉLÈVE.É"_qs << u"*.é"_qs << true;
+        QTest::newRow("fin et crochets") << u"6B.txt"_qs << u"*.csv;[0-9]A.txt"_qs << false;
+        QTest::newRow("crochets") << u"6A.txt"_qs << u"*.csv;[0-9]A.txt"_qs << true;
+        QTest::newRow("étoile au milieu") << u"a.b2i.bak"_qs << u"*.b2i*"_qs << true;
     }
     void motif()
     {
