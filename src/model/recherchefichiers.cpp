@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include <dirent.h>
@@ -71,6 +72,16 @@ struct Cadre
     qsizetype suivant = 0;
 };
 
+// Le nom d'une entrée de dossier : un nom en ASCII, le plus courant, est
+// recopié tel quel ; les autres sont décodés comme le fait QFile.
+QString NomEntree(const char *nom)
+{
+    const size_t n = std::strlen(nom);
+    if (std::all_of(nom, nom + n, [](char o) { return (uchar(o) & 0x80) == 0; }))
+        return QString::fromLatin1(nom, qsizetype(n));
+    return QFile::decodeName(nom);
+}
+
 // Lit le dossier par readdir : le type de chaque entrée vient du dossier
 // lui-même, sans un appel au système par fichier (sauf sur les systèmes de
 // fichiers qui ne le donnent pas).
@@ -95,9 +106,9 @@ Cadre Lister(const QString &chemin, const Motifs &motifs)
             type = S_ISDIR(etat.st_mode) ? DT_DIR : S_ISREG(etat.st_mode) ? DT_REG : DT_UNKNOWN;
         }
         if (type == DT_DIR) {
-            cadre.sousDossiers.append(QFile::decodeName(nom));
+            cadre.sousDossiers.append(NomEntree(nom));
         } else if (type == DT_REG) {
-            QString fichier = QFile::decodeName(nom);
+            QString fichier = NomEntree(nom);
             if (motifs.repond(fichier))
                 cadre.fichiers.append(std::move(fichier));
         }

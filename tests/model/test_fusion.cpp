@@ -662,14 +662,15 @@ private slots:
         QTest::addColumn<int>("fichiersAvantArret");       // -1 : jamais
         QTest::addColumn<QStringList>("attendus");
         QTest::addColumn<int>("fin");
-        const QStringList tous = {u"a/m.b2i"_qs, u"B/C/z.B2I"_qs, u"B/x.b2i"_qs, u"a.b2i"_qs, u"b.b2i"_qs};
+        const QStringList tous = {u"a/m.b2i"_qs, u"B/C/z.B2I"_qs, u"B/x.b2i"_qs, u"B/Élodie.b2i"_qs, u"a.b2i"_qs,
+                                  u"b.b2i"_qs};
         const int terminee = int(FinRecherche::Terminee), annulee = int(FinRecherche::Annulee);
         QTest::newRow("tout") << u"*.b2i"_qs << -1 << -1 << tous << terminee;
         QTest::newRow("deux motifs") << u"*.txt; z*"_qs << -1 << -1
                                      << QStringList{u"B/C/z.B2I"_qs, u"B/y.txt"_qs} << terminee;
         QTest::newRow("motif vide") << QString() << -1 << -1
                                     << QStringList{u"a/m.b2i"_qs, u"B/C/z.B2I"_qs, u"B/x.b2i"_qs, u"B/y.txt"_qs,
-                                                   u"a.b2i"_qs, u"b.b2i"_qs}
+                                                   u"B/Élodie.b2i"_qs, u"a.b2i"_qs, u"b.b2i"_qs}
                                     << terminee;
         // Annulé avant la racine, avant « B », avant « B/C ».
         QTest::newRow("annulé d'emblée") << u"*.b2i"_qs << 0 << -1 << QStringList() << annulee;
@@ -687,8 +688,8 @@ private slots:
         QFETCH(QStringList, attendus);
         QFETCH(int, fin);
         const QString racine = chemin(u"racine"_qs);
-        for (const QString &f : {u"b.b2i"_qs, u"a.b2i"_qs, u"B/x.b2i"_qs, u"B/y.txt"_qs, u"B/C/z.B2I"_qs,
-                                u"a/m.b2i"_qs, u".cache/h.b2i"_qs, u"B/.h.b2i"_qs})
+        for (const QString &f : {u"b.b2i"_qs, u"a.b2i"_qs, u"B/x.b2i"_qs, u"B/Élodie.b2i"_qs, u"B/y.txt"_qs,
+                                u"B/C/z.B2I"_qs, u"a/m.b2i"_qs, u".cache/h.b2i"_qs, u"B/.h.b2i"_qs})
             Ecrire(QDir(racine).filePath(f), "x");
         // Un lien vers la racine ferait tourner la recherche sans fin ; un lien
         // vers un fichier ne compte pas non plus.
