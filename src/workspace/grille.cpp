@@ -55,9 +55,22 @@ void DessinerTexteAjuste(QPainter &p, const QRect &rect, const QString &texte, c
 
 // ------------------------------------------------------------------ en-tête
 
-EnTeteCompetences::EnTeteCompetences(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
+EnTeteFixe::EnTeteFixe(Qt::Orientation orientation, QWidget *parent) : QHeaderView(orientation, parent)
 {
     setSectionsClickable(true);
+}
+
+QSize EnTeteFixe::sizeHint() const
+{
+    if (orientation() == Qt::Vertical && minimumWidth() == maximumWidth())
+        return {minimumWidth(), defaultSectionSize()};
+    if (orientation() == Qt::Horizontal && minimumHeight() == maximumHeight())
+        return {defaultSectionSize(), minimumHeight()};
+    return QHeaderView::sizeHint();
+}
+
+EnTeteCompetences::EnTeteCompetences(QWidget *parent) : EnTeteFixe(Qt::Horizontal, parent)
+{
     setHighlightSections(false);
     setSectionResizeMode(QHeaderView::Fixed);
 }
@@ -154,6 +167,7 @@ GrilleCompetences::GrilleCompetences(QWidget *parent) : QTableView(parent)
     Q_UNUSED(fabrique);
     setObjectName(QStringLiteral("MSGrille2"));
     setHorizontalHeader(new EnTeteCompetences(this));
+    setVerticalHeader(new EnTeteFixe(Qt::Vertical, this));
     setItemDelegate(new DelegueCoches(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::NoSelection);

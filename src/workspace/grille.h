@@ -11,9 +11,22 @@ class ModeleGrille;
 void DessinerTexteAjuste(QPainter &p, const QRect &rect, const QString &texte, const QFont &police,
                          Qt::Alignment alignement);
 
+// En-tête dont l'épaisseur (largeur des noms, hauteur des libellés) est fixée
+// par la grille : il ne mesure pas le texte de ses sections pour proposer une
+// taille que la grille ne prendrait pas. QHeaderView mesure sinon ses cent
+// premières et cent dernières sections à chaque changement de classe ou de
+// domaine.
+class EnTeteFixe : public QHeaderView
+{
+    Q_OBJECT
+public:
+    explicit EnTeteFixe(Qt::Orientation orientation, QWidget *parent = nullptr);
+    QSize sizeHint() const override;
+};
+
 // En-tête des colonnes : libellés des compétences coupés en lignes, colonnes
 // « Maît. » avec leur numéro et leur case.
-class EnTeteCompetences : public QHeaderView
+class EnTeteCompetences : public EnTeteFixe
 {
     Q_OBJECT
 public:
