@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -48,11 +50,14 @@ int TailleQuiTient(QFont police, const QString &texte, int taille, int largeur)
 
 } // namespace
 
-// Les premiers dessins de l'accueil. Un fil de travail les commence dès que
-// la disposition a donné leurs tailles, pendant que la fenêtre ajuste sa
-// description et se crée ; à l'apparition, la fenêtre prend ceux qui restent.
-// Chacun prend le suivant de la liste : aucun n'est fait deux fois. Le fil ne
-// voit que des tailles et des fonctions de dessin, jamais un widget.
+// Les premiers dessins de l'accueil. Le fil de travail est lancé dès le début
+// de la construction et attend la liste : un fil tout neuf met parfois
+// quelques millisecondes à trouver un processeur libre, un fil qui attend est
+// réveillé aussitôt. La liste est publiée dès que la disposition a donné les
+// tailles des images ; le fil les dessine pendant que la fenêtre ajuste ses
+// textes et se crée, et à l'apparition, la fenêtre prend celles qui restent.
+// Chacun prend la suivante de la liste : aucune n'est faite deux fois. Le fil
+// ne voit que des tailles et des fonctions de dessin, jamais un widget.
 struct frmDem1::Atelier {
     struct Commande {
         QLabel *image;  // jamais touchée hors du fil de la fenêtre ; nulle pour le curseur
@@ -63,6 +68,30 @@ struct frmDem1::Atelier {
     std::vector<Commande> commandes;
     std::vector<QImage> faits;
     std::atomic<std::size_t> suivant{0};
+    std::mutex verrou;
+    std::condition_variable signal;
+    bool publiee = false;
+
+    // Rend la liste (remplie ou vide) au fil de travail ; une seule fois.
+    void publier()
+    {
+        {
+            const std::lock_guard<std::mutex> garde(verrou);
+            if (publiee)
+                return;
+            publiee = true;
+        }
+        signal.notify_one();
+    }
+
+    void attendreEtTravailler()
+    {
+        {
+            std::unique_lock<std::mutex> garde(verrou);
+            signal.wait(garde, [this] { return publiee; });
+        }
+        travailler();
+    }
 
     void travailler()
     {
@@ -77,6 +106,12 @@ frmDem1::frmDem1(const Compet &c, QWidget *parent)
     setObjectName(QStringLiteral("frmDem1"));
     setWindowTitle(QStringLiteral("Tessera"));
     setAttribute(Qt::WA_DeleteOnClose);
+    atelier = std::make_shared<Atelier>();
+    try {
+        travail = std::async(std::launch::async, [a = atelier] { a->attendreEtTravailler(); });
+    } catch (const std::system_error &) {
+        // Pas de fil disponible : la fenêtre fera tous les dessins elle-même.
+    }
     // La fenêtre garde le clavier pour elle : aucune étiquette ne le prend.
     setFocusPolicy(Qt::StrongFocus);
     // Le curseur du programme est dessiné avec les images (LancerDessins) et
@@ -160,13 +195,20 @@ frmDem1::frmDem1(const Compet &c, QWidget *parent)
     const QRect dispo = screen()->availableGeometry();
     const QSize taille(qRound(dispo.width() * 0.6), qRound(dispo.height() * 0.6));
     resize(taille);
-    // Les polices prennent leur taille avant la première apparition : la
-    // disposition, puis l'affichage de la description (hors disposition, elle
-    // prendrait sinon la taille de son texte) chargeraient pour rien celles des
-    // tailles par défaut.
-    AjusterProportions();
+    // Les tailles des images ne suivent que les proportions de la fenêtre : une
+    // première disposition les donne, et leurs dessins commencent aussitôt,
+    // pendant que les textes prennent leur taille. Titre et signature, moins
+    // hauts que leurs emblèmes, ne les changent pas ; un écart serait refait à
+    // l'apparition. Cette disposition mesure les textes aux polices par défaut,
+    // celles d'où partent les estimations de leurs tailles.
+    tailleAjustee = size();
+    AjusterCadre();
     general->activate();
     LancerDessins();
+    AjusterTextes();
+    general->activate();
+    // La description, hors disposition, prendrait sinon à l'apparition la
+    // taille de son texte, mesurée pour rien à la police par défaut.
     AjusterDescription();
     move(dispo.topLeft()
          + QPoint((dispo.width() - taille.width()) / 2, (dispo.height() - taille.height()) / 2));
@@ -176,6 +218,8 @@ frmDem1::~frmDem1()
 {
     // Le fil de travail ne touche que l'atelier, qu'il partage : on l'attend
     // tout de même, pour ne rien laisser tourner derrière la fenêtre.
+    if (atelier)
+        atelier->publier();
     if (travail.valid())
         travail.wait();
 }
@@ -216,7 +260,6 @@ void frmDem1::Redessiner(QLabel *image)
 
 void frmDem1::LancerDessins()
 {
-    atelier = std::make_shared<Atelier>();
     for (auto it = dessins.cbegin(); it != dessins.cend(); ++it)
         if (!it.key()->size().isEmpty())
             atelier->commandes.push_back({it.key(), it.value(), it.key()->size(), it.key()->devicePixelRatioF()});
@@ -227,17 +270,14 @@ void frmDem1::LancerDessins()
         return qint64(a.taille.width()) * a.taille.height() > qint64(b.taille.width()) * b.taille.height();
     });
     atelier->faits.resize(atelier->commandes.size());
-    try {
-        travail = std::async(std::launch::async, [a = atelier] { a->travailler(); });
-    } catch (const std::system_error &) {
-        // Pas de fil disponible : la fenêtre fera tous les dessins elle-même.
-    }
+    atelier->publier();
 }
 
 void frmDem1::PoserDessins()
 {
     QList<QLabel *> restes = dessins.keys();
     if (atelier) {
+        atelier->publier();
         atelier->travailler();
         if (travail.valid())
             travail.get();
@@ -273,8 +313,13 @@ void frmDem1::AjusterProportions()
     if (size() == tailleAjustee)
         return;
     tailleAjustee = size();
+    AjusterCadre();
+    AjusterTextes();
+}
+
+void frmDem1::AjusterCadre()
+{
     const int h = height();
-    const int l = width();
     const int marge = std::max(8, qRound(h * 0.05));
     const int espace = std::max(6, qRound(h * 0.035));
     general->setContentsMargins(marge, marge, marge, qRound(marge * 0.6));
@@ -286,15 +331,22 @@ void frmDem1::AjusterProportions()
     picTessera->setFixedSize(embleme, embleme);
     const int pictogramme = std::max(16, qRound(h * 0.065));
     imgEcole->setFixedSize(pictogramme, pictogramme);
+}
 
+void frmDem1::AjusterTextes()
+{
+    const int h = height();
+    const int l = width();
+    const QMargins marges = general->contentsMargins();
+    const int espace = general->spacing();
     QFont titre = lblTitre->font();
     titre.setPixelSize(TailleQuiTient(titre, lblTitre->text(), qRound(h * 0.105),
-                                      l - 2 * marge - embleme - espace - 4));
+                                      l - marges.left() - marges.right() - picTessera->width() - espace - 4));
     lblTitre->setFont(titre);
 
     QFont produit = lblProduit->font();
     produit.setPixelSize(TailleQuiTient(produit, lblProduit->text(), std::max(10, qRound(h * 0.029)),
-                                        l - 2 * marge - pictogramme - espace - 4));
+                                        l - marges.left() - marges.right() - imgEcole->width() - espace - 4));
     lblProduit->setFont(produit);
 }
 

@@ -44,6 +44,8 @@ private:
     void PoserDessins();
     void PoserCurseur(QImage dessin);
     void AjusterProportions();
+    void AjusterCadre();
+    void AjusterTextes();
     void AjusterDescription();
     void Fermer();
 

@@ -1,6 +1,5 @@
 #include "session/illustrations.h"
 
-#include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -128,6 +127,32 @@ void Nuage(QPainter &p, QPointF centre, qreal l)
     p.drawEllipse(QPointF(centre.x() + l * 0.10, centre.y() - l * 0.02), l * 0.22, l * 0.20);
 }
 
+// « ÉCOLE » tracé en traits blancs au milieu de `plaque` : un dessin et non
+// un texte, si bien que les images se dessinent sans charger de police (elles
+// se font dans un fil à part, et le chargement des polices est commun à tous
+// les fils : il ferait attendre la fenêtre).
+void Lettrage(QPainter &p, const QRectF &plaque)
+{
+    const qreal h = 6.6;    // hauteur d'une lettre
+    const qreal l = 4.4;    // largeur d'une lettre
+    const qreal pas = 6.8;  // d'une lettre à la suivante
+    const qreal x0 = plaque.center().x() - (4 * pas + l) / 2;
+    const qreal y0 = plaque.center().y() - h / 2 + 0.6;  // un peu bas : l'accent tient au-dessus
+    p.setPen(QPen(Qt::white, 1.15, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    const auto lettreE = [&](qreal x) {
+        p.drawPolyline(QPolygonF({QPointF(x + l, y0), QPointF(x, y0), QPointF(x, y0 + h), QPointF(x + l, y0 + h)}));
+        p.drawLine(QPointF(x, y0 + h / 2), QPointF(x + l * 0.8, y0 + h / 2));
+    };
+    lettreE(x0);
+    p.drawLine(QPointF(x0 + l * 0.35, y0 - 1.0), QPointF(x0 + l * 0.8, y0 - 2.3));
+    p.drawArc(QRectF(x0 + pas, y0, l, h), 40 * 16, 280 * 16);
+    p.drawEllipse(QRectF(x0 + 2 * pas, y0, l, h));
+    p.drawPolyline(QPolygonF({QPointF(x0 + 3 * pas, y0), QPointF(x0 + 3 * pas, y0 + h),
+                              QPointF(x0 + 3 * pas + l, y0 + h)}));
+    lettreE(x0 + 4 * pas);
+}
+
 // Le bâtiment, dans une boîte de -24..224 sur 0..140 unités, sol à y = 140.
 void Batiment(QPainter &p)
 {
@@ -185,14 +210,9 @@ void Batiment(QPainter &p)
 
     // Plaque au fronton du corps central.
     p.setBrush(Bleu);
-    p.drawRoundedRect(QRectF(74, 61, 52, 12), 2, 2);
-    QFont police(QStringLiteral("Times New Roman"));
-    police.setPixelSize(9);
-    police.setBold(true);
-    police.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
-    p.setFont(police);
-    p.setPen(Qt::white);
-    p.drawText(QRectF(74, 61, 52, 12), Qt::AlignCenter, QStringLiteral("ÉCOLE"));
+    const QRectF plaque(74, 61, 52, 12);
+    p.drawRoundedRect(plaque, 2, 2);
+    Lettrage(p, plaque);
 
     Fenetre(p, QRectF(67, 80, 12, 20));
     Fenetre(p, QRectF(121, 80, 12, 20));
