@@ -72,26 +72,31 @@ struct Cadre
     qsizetype suivant = 0;
 };
 
-// Le nom d'une entrée de dossier : un nom en ASCII, le plus courant, est
-// recopié tel quel ; les autres sont décodés comme le fait QFile.
+// Le nom d'une entrée de dossier : un nom en ASCII est recopié tel quel ; les
+// autres sont lus en UTF-8, l'encodage des noms de fichiers que Qt suppose
+// sous Linux (QFile::decodeName en passe par un décodeur construit à chaque
+// appel).
 QString NomEntree(const char *nom)
 {
-    const size_t n = std::strlen(nom);
+    const qsizetype n = qsizetype(std::strlen(nom));
     if (std::all_of(nom, nom + n, [](char o) { return (uchar(o) & 0x80) == 0; }))
-        return QString::fromLatin1(nom, qsizetype(n));
-    return QFile::decodeName(nom);
+        return QString::fromLatin1(nom, n);
+    return QString::fromUtf8(nom, n);
 }
 
 // Lit le dossier par readdir : le type de chaque entrée vient du dossier
 // lui-même, sans un appel au système par fichier (sauf sur les systèmes de
-// fichiers qui ne le donnent pas).
-Cadre Lister(const QString &chemin, const Motifs &motifs)
+// fichiers qui ne le donnent pas). `cadre` est réutilisé d'un dossier à
+// l'autre : ses listes gardent leur place, rien n'est réalloué.
+void Lister(Cadre &cadre, const QString &chemin, const Motifs &motifs)
 {
-    Cadre cadre;
     cadre.chemin = chemin;
+    cadre.sousDossiers.clear();
+    cadre.fichiers.clear();
+    cadre.suivant = 0;
     DIR *dossier = ::opendir(QFile::encodeName(chemin).constData());
     if (dossier == nullptr)
-        return cadre;
+        return;
     // Ni fichier ou dossier caché, ni lien (même vers un dossier), ni fichier
     // spécial (tube, prise, périphérique).
     while (const dirent *entree = ::readdir(dossier)) {
@@ -116,7 +121,6 @@ Cadre Lister(const QString &chemin, const Motifs &motifs)
     ::closedir(dossier);
     std::sort(cadre.sousDossiers.begin(), cadre.sousDossiers.end(), AvantDans);
     std::sort(cadre.fichiers.begin(), cadre.fichiers.end(), AvantDans);
-    return cadre;
 }
 
 } // namespace
@@ -130,25 +134,28 @@ FinRecherche ChercherFichiers(const QString &racine, const QString &motif, const
                               const std::function<bool(const QString &chemin)> &fichierTrouve)
 {
     const Motifs motifs(motif);
-    // Une pile plutôt que la récursion : la profondeur d'un arbre n'a pas de borne sûre.
-    std::vector<Cadre> pile;
-    pile.reserve(32);
+    // Une pile plutôt que la récursion : la profondeur d'un arbre n'a pas de
+    // borne sûre. Ses cadres servent d'un dossier à l'autre de même profondeur.
+    std::vector<Cadre> pile(1);
+    std::size_t profondeur = 1;
     if (annuler && annuler())
         return FinRecherche::Annulee;
-    pile.push_back(Lister(racine, motifs));
-    while (!pile.empty()) {
-        Cadre &haut = pile.back();
+    Lister(pile[0], racine, motifs);
+    while (profondeur > 0) {
+        Cadre &haut = pile[profondeur - 1];
         if (haut.suivant < haut.sousDossiers.size()) {
             const QString sousDossier = Joindre(haut.chemin, haut.sousDossiers[haut.suivant++]);
             if (annuler && annuler())
                 return FinRecherche::Annulee;
-            pile.push_back(Lister(sousDossier, motifs));
+            if (profondeur == pile.size())
+                pile.emplace_back();  // `haut` n'est plus valable : il n'est plus lu
+            Lister(pile[profondeur++], sousDossier, motifs);
             continue;
         }
         for (const QString &nom : std::as_const(haut.fichiers))
             if (fichierTrouve && !fichierTrouve(Joindre(haut.chemin, nom)))
                 return FinRecherche::Interrompue;
-        pile.pop_back();
+        --profondeur;
     }
     return FinRecherche::Terminee;
 }
