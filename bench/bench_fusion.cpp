@@ -1,8 +1,8 @@
-// Fusion de 1000 fichiers-élèves (sauvegardes comprises), recherche dans un
-// arbre de 500 dossiers et 5000 fichiers, éclatement de 2000 élèves ; chacune
-// comparée au même travail fait par les fonctions de fichiers les plus nues.
+// Fusion de 1000 fichiers-élèves (sauvegardes comprises) et éclatement de 2000
+// élèves ; chacun comparé au même travail fait par les fonctions de fichiers
+// les plus nues. La recherche des fichiers se mesure avec sa fenêtre
+// (bench_recherche).
 
-#include "arbre.h"
 #include "donnees.h"
 #include "mesures.h"
 
@@ -11,15 +11,12 @@
 #include "model/eclatement.h"
 #include "model/fichierglobal.h"
 #include "model/fusion.h"
-#include "model/recherchefichiers.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <cstring>
 #include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <unistd.h>
@@ -102,50 +99,6 @@ void BM_LireRenommerRelire(benchmark::State &state)
     }
 }
 
-void BM_ChercherFichiers(benchmark::State &state)
-{
-    const QString arbre = Chemin(QStringLiteral("arbre"));
-    for (auto _ : state) {
-        int trouves = 0;
-        const FinRecherche fin = ChercherFichiers(
-            arbre, QStringLiteral("*.b2i"), [] { return false; },
-            [&trouves](const QString &) {
-                ++trouves;
-                return true;
-            });
-        if (fin != FinRecherche::Terminee || trouves != 4500)
-            state.SkipWithError("recherche");
-    }
-}
-
-// La référence : parcourir le même arbre par opendir et readdir, les appels
-// les plus nus du système, sans noms décodés, ni tri, ni filtre.
-int CompterEntrees(const QByteArray &chemin)
-{
-    DIR *dossier = ::opendir(chemin.constData());
-    if (dossier == nullptr)
-        return 0;
-    int vus = 0;
-    while (const dirent *entree = ::readdir(dossier)) {
-        if (std::strcmp(entree->d_name, ".") == 0 || std::strcmp(entree->d_name, "..") == 0)
-            continue;
-        ++vus;
-        if (entree->d_type == DT_DIR)
-            vus += CompterEntrees(chemin + '/' + entree->d_name);
-    }
-    ::closedir(dossier);
-    return vus;
-}
-
-void BM_ParcoursBrut(benchmark::State &state)
-{
-    const QByteArray arbre = QFile::encodeName(Chemin(QStringLiteral("arbre")));
-    for (auto _ : state) {
-        if (CompterEntrees(arbre) != 5500)
-            state.SkipWithError("parcours");
-    }
-}
-
 void BM_EclaterFichierGlobal(benchmark::State &state)
 {
     const Compet c = Document(2000);
@@ -198,8 +151,6 @@ void BM_EcrireFichiersBruts(benchmark::State &state)
 
 BENCHMARK(BM_FusionnerFichiers)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_LireRenommerRelire)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_ChercherFichiers)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ParcoursBrut)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EclaterFichierGlobal)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_EcrireFichiersBruts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -207,8 +158,6 @@ BENCHMARK(BM_EcrireFichiersBruts)->Unit(benchmark::kMillisecond)->UseRealTime()-
 
 int main(int argc, char **argv)
 {
-    PreparerArbre(Chemin(QStringLiteral("arbre")));
-
     benchmark::Initialize(&argc, argv);
     RapporteurMedianes rapporteur;
     benchmark::RunSpecifiedBenchmarks(&rapporteur);
@@ -218,8 +167,6 @@ int main(int argc, char **argv)
     Plafonds plafonds;
     plafonds.rapport("Fusion de 1000 fichiers-élèves (sauvegardes comprises)", m("BM_FusionnerFichiers"),
                      m("BM_LireRenommerRelire"), 2.0, "lire, renommer en .bak et relire chaque fichier");
-    plafonds.rapport("Recherche dans 500 dossiers et 5000 fichiers", m("BM_ChercherFichiers"), m("BM_ParcoursBrut"),
-                     2.0, "un parcours par readdir");
     plafonds.rapport("Eclatement de 2000 élèves", m("BM_EclaterFichierGlobal"), m("BM_EcrireFichiersBruts"), 2.0,
                      "les mêmes lignes mises en forme, écrites puis renommées par QFile");
     QDir(Racine()).removeRecursively();

@@ -1,7 +1,8 @@
 // La recherche des fichiers-élèves par la fenêtre de fusion, comme le
 // professeur la lance : 500 dossiers et 5000 fichiers (4500 du type cherché),
 // du clic sur « 1- Rechercher » à la fin de la recherche, liste et compteur
-// à jour et fenêtre redessinée. Elle doit tenir en 100 ms.
+// à jour et fenêtre redessinée. Elle doit tenir en 100 ms. La recherche seule,
+// sans fenêtre, est comparée à un parcours nu du même arbre.
 
 #include "arbre.h"
 #include "dialoguesoui.h"
@@ -9,6 +10,7 @@
 
 #include "exchange/frmfusion.h"
 #include "model/compet.h"
+#include "model/recherchefichiers.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -16,7 +18,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <cstring>
 #include <memory>
+
+#include <dirent.h>
 
 namespace {
 
@@ -92,6 +97,55 @@ void BM_RechercheParLaFenetre(benchmark::State &state)
 
 BENCHMARK(BM_RechercheParLaFenetre)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(7);
 
+// La même recherche sans fenêtre : ce que la recherche ajoute au simple
+// parcours de l'arbre (noms décodés, motif, tri, chemins).
+void BM_ChercherFichiers(benchmark::State &state)
+{
+    const QString arbre = banc->arbre;
+    for (auto _ : state) {
+        int trouves = 0;
+        const FinRecherche fin = ChercherFichiers(
+            arbre, QStringLiteral("*.b2i"), [] { return false; },
+            [&trouves](const QString &) {
+                ++trouves;
+                return true;
+            });
+        if (fin != FinRecherche::Terminee || trouves != Attendus)
+            state.SkipWithError("recherche");
+    }
+}
+
+// La référence : parcourir le même arbre par opendir et readdir, les appels
+// les plus nus du système, sans noms décodés, ni tri, ni filtre.
+int CompterEntrees(const QByteArray &chemin)
+{
+    DIR *dossier = ::opendir(chemin.constData());
+    if (dossier == nullptr)
+        return 0;
+    int vus = 0;
+    while (const dirent *entree = ::readdir(dossier)) {
+        if (std::strcmp(entree->d_name, ".") == 0 || std::strcmp(entree->d_name, "..") == 0)
+            continue;
+        ++vus;
+        if (entree->d_type == DT_DIR)
+            vus += CompterEntrees(chemin + '/' + entree->d_name);
+    }
+    ::closedir(dossier);
+    return vus;
+}
+
+void BM_ParcoursBrut(benchmark::State &state)
+{
+    const QByteArray arbre = QFile::encodeName(banc->arbre);
+    for (auto _ : state) {
+        if (CompterEntrees(arbre) != 5500)
+            state.SkipWithError("parcours");
+    }
+}
+
+BENCHMARK(BM_ChercherFichiers)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ParcoursBrut)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -107,5 +161,7 @@ int main(int argc, char **argv)
     Plafonds plafonds;
     plafonds.valeur("Recherche de 5000 fichiers par la fenêtre de fusion", rapporteur.mediane("BM_RechercheParLaFenetre"),
                     100.0, "ms");
+    plafonds.rapport("La même recherche sans fenêtre", rapporteur.mediane("BM_ChercherFichiers"),
+                     rapporteur.mediane("BM_ParcoursBrut"), 2.0, "un parcours du même arbre par readdir");
     return plafonds.code();
 }
