@@ -72,15 +72,24 @@ void BM_FusionnerFichiers(benchmark::State &state)
 }
 
 // La référence : ce que toute fusion doit faire au moins, par les fonctions
-// de fichiers les plus nues : lire chaque fichier, le renommer en .bak, le relire.
+// de fichiers les plus nues : copier le fichier global (sa sauvegarde, faite
+// avant toute fusion), puis lire chaque fichier, le renommer en .bak, le relire.
 void BM_LireRenommerRelire(benchmark::State &state)
 {
+    const QString global = Chemin(QStringLiteral("fusion/notes.b2i"));
     for (auto _ : state) {
         state.PauseTiming();
         Compet c;
         const QStringList fichiers = PreparerFusion(c);
         state.ResumeTiming();
         qsizetype octets = 0;
+        {
+            QFile source(global);
+            QFile copie(global.chopped(3) + QStringLiteral("bak"));
+            if (!source.open(QIODevice::ReadOnly) || !copie.open(QIODevice::WriteOnly))
+                state.SkipWithError("sauvegarde du fichier global");
+            octets += copie.write(source.readAll());
+        }
         for (const QString &f : fichiers) {
             QFile avant(f);
             if (!avant.open(QIODevice::ReadOnly))
@@ -166,7 +175,8 @@ int main(int argc, char **argv)
     const auto m = [&rapporteur](const char *nom) { return rapporteur.mediane(nom); };
     Plafonds plafonds;
     plafonds.rapport("Fusion de 1000 fichiers-élèves (sauvegardes comprises)", m("BM_FusionnerFichiers"),
-                     m("BM_LireRenommerRelire"), 2.0, "lire, renommer en .bak et relire chaque fichier");
+                     m("BM_LireRenommerRelire"), 2.0,
+                     "copier le fichier global, puis lire, renommer en .bak et relire chaque fichier");
     plafonds.rapport("Eclatement de 2000 élèves", m("BM_EclaterFichierGlobal"), m("BM_EcrireFichiersBruts"), 2.0,
                      "les mêmes lignes mises en forme, écrites puis renommées par QFile");
     QDir(Racine()).removeRecursively();

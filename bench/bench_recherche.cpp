@@ -116,10 +116,12 @@ void BM_ChercherFichiers(benchmark::State &state)
 }
 
 // La référence : parcourir le même arbre par opendir et readdir, les appels
-// les plus nus du système, sans noms décodés, ni tri, ni filtre.
-int CompterEntrees(const QByteArray &chemin)
+// les plus nus du système, en donnant comme la recherche le chemin de chaque
+// entrée (nom lu en UTF-8, joint à son dossier), mais sans motif, ni tri, ni
+// pile.
+int Parcourir(const QString &chemin)
 {
-    DIR *dossier = ::opendir(chemin.constData());
+    DIR *dossier = ::opendir(QFile::encodeName(chemin).constData());
     if (dossier == nullptr)
         return 0;
     int vus = 0;
@@ -127,8 +129,10 @@ int CompterEntrees(const QByteArray &chemin)
         if (std::strcmp(entree->d_name, ".") == 0 || std::strcmp(entree->d_name, "..") == 0)
             continue;
         ++vus;
+        const QString sousChemin = chemin + u'/' + QString::fromUtf8(entree->d_name);
+        benchmark::DoNotOptimize(sousChemin.constData());
         if (entree->d_type == DT_DIR)
-            vus += CompterEntrees(chemin + '/' + entree->d_name);
+            vus += Parcourir(sousChemin);
     }
     ::closedir(dossier);
     return vus;
@@ -136,9 +140,8 @@ int CompterEntrees(const QByteArray &chemin)
 
 void BM_ParcoursBrut(benchmark::State &state)
 {
-    const QByteArray arbre = QFile::encodeName(banc->arbre);
     for (auto _ : state) {
-        if (CompterEntrees(arbre) != 5500)
+        if (Parcourir(banc->arbre) != 5500)
             state.SkipWithError("parcours");
     }
 }
@@ -162,6 +165,6 @@ int main(int argc, char **argv)
     plafonds.valeur("Recherche de 5000 fichiers par la fenêtre de fusion", rapporteur.mediane("BM_RechercheParLaFenetre"),
                     100.0, "ms");
     plafonds.rapport("La même recherche sans fenêtre", rapporteur.mediane("BM_ChercherFichiers"),
-                     rapporteur.mediane("BM_ParcoursBrut"), 2.0, "un parcours du même arbre par readdir");
+                     rapporteur.mediane("BM_ParcoursBrut"), 2.0, "un parcours du même arbre par readdir, chemins compris");
     return plafonds.code();
 }
